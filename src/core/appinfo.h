@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Fixed facts of the installation that exist before any file is read.
+class AppInfo {
+public:
+    // The title by which a second start finds the running copy.
+    static QString applicationTitle() { return QStringLiteral("Wickledger - Ledger Wick"); }
+    // The version stamp written into a new SYSOPTION row.
+    static QString initialVersion() { return QStringLiteral("2.2"); }
+    // Folder of read-only installation files, relative to the executable's folder.
+    static QString shareDirFromExecutable() { return QStringLiteral("../share/ledgerwick"); }
+};

@@ -1,0 +1,98 @@
+#include "core/frmdm.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/constclass.h"
+#include "core/datafolder.h"
+#include "core/languagefile.h"
+#include "core/prompter.h"
+#include "core/systemcontroller.h"
+#include "core/systemlanguage.h"
+
+namespace {
+
+// A read-write open that never creates the file.
+QString readWriteUri(const QString& path)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("mode"), QStringLiteral("rw"));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+TfrmDM::TfrmDM(TSystemController& controller, Prompter& prompter)
+    : m_controller(controller), m_prompter(prompter)
+{
+}
+
+TfrmDM::~TfrmDM()
+{
+    if (m_connection.isValid()) {
+        m_connection.close();
+        m_connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName());
+    }
+}
+
+QString TfrmDM::connectionFailedText()
+{
+    return QStringLiteral("连接数据库失败！\r请检查程序目录下的 data.dat 是否存在。") +
+           QStringLiteral("\r\r") + QStringLiteral("Can not connect to Local database!") +
+           QStringLiteral("\r") + QStringLiteral("Please check whether file '") +
+           QStringLiteral("data.dat") + QStringLiteral("' is exists.");
+}
+
+bool TfrmDM::Open(const QString& databasePath)
+{
+    m_connected = false;
+    if (m_connection.isValid()) {
+        m_connection.close();
+    } else {
+        m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
+    }
+    if (QFileInfo(databasePath).isFile()) {
+        m_connection.setDatabaseName(readWriteUri(databasePath));
+        m_connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        // SQLite opens lazily: a first read proves the file is a database we can read.
+        m_connected = m_connection.open() &&
+                      QSqlQuery(m_connection).exec(QStringLiteral("select count(*) from sqlite_master"));
+    }
+    if (!m_connected) {
+        m_connection.close();
+        m_prompter.showSystemMessage(Prompter::SystemIcon::Exclamation, QString(),
+                                     connectionFailedText());
+        return false;
+    }
+    m_controller.SetConnection(m_connection);
+    return true;
+}
+
+bool TfrmDM::LoadStartLanguage(const QLocale& locale, const QString& dataDir,
+                               const QString& shareDir)
+{
+    const QString languageName = SystemLanguage::fromLocale(locale);
+    m_controller.SetLanguageName(languageName);
+    const QString path =
+        DataFolder::installFile(dataDir, shareDir, SystemLanguage::startFile(languageName));
+    try {
+        m_controller.SetLanguageRoot(LanguageFile::load(path));
+        return true;
+    } catch (const LanguageFileError& error) {
+        m_controller.SetLanguageRoot(nullptr);
+        const bool chinese = languageName == QLatin1String("Chinese");
+        const QString text = error.kind() == LanguageFileError::Kind::Missing
+                                 ? TConstClass::languageFileMissing(languageName)
+                                 : TConstClass::languageFileWrongFormat(languageName);
+        const QString label = chinese ? QStringLiteral("文件名：") : QStringLiteral("File name:");
+        const QString caption = chinese ? QStringLiteral("错误") : QStringLiteral("Error");
+        m_prompter.showSystemMessage(Prompter::SystemIcon::Error, caption,
+                                     text + QStringLiteral("\r\n") + label + error.path());
+        return false;
+    }
+}

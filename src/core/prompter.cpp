@@ -1,0 +1,3 @@
+#include "core/prompter.h"
+
+Prompter::~Prompter() = default;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Everything the program asks or tells the user in a box goes through this seam:
+// the four message boxes, the plain system boxes used before a language file is
+// loaded, and the file dialogs. The application installs the window version;
+// tests install one that records and answers from a script.
+class Prompter {
+public:
+    enum class SystemIcon { Exclamation, Error };
+
+    virtual ~Prompter();
+
+    // The question box; true when the user chose Yes.
+    virtual bool showYesNo(const QString& text) = 0;
+    // The information box, with the language file's caption or the given one.
+    virtual void showOk(const QString& text) = 0;
+    virtual void showOkTitled(const QString& text, const QString& title) = 0;
+    virtual void showWarn(const QString& text) = 0;
+    virtual void showError(const QString& text) = 0;
+    // A box of the system's own look, for failures before any language file is read.
+    virtual void showSystemMessage(SystemIcon icon, const QString& caption,
+                                   const QString& text) = 0;
+
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString getOpenFileName(const QString& caption, const QString& directory,
+                                    const QString& filter) = 0;
+    virtual QString getSaveFileName(const QString& caption, const QString& directory,
+                                    const QString& filter) = 0;
+};

@@ -1,0 +1,6 @@
+#include "core/queryerror.h"
+
+QueryError::QueryError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}

@@ -1,0 +1,243 @@
+#include "core/systemcontroller.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include "core/prompter.h"
+#include "core/zlibcodec.h"
+
+namespace {
+TSystemController* theController = nullptr;
+
+const QString messagesSection = QStringLiteral("SystemMessages");
+}  // namespace
+
+TSystemController::TSystemController()
+{
+    theController = this;
+}
+
+TSystemController::~TSystemController()
+{
+    if (theController == this) {
+        theController = nullptr;
+    }
+}
+
+TSystemController* TSystemController::instance()
+{
+    return theController;
+}
+
+void TSystemController::SetConnection(const QSqlDatabase& connection)
+{
+    m_connection = connection;
+    QSqlQuery query(m_connection);
+    if (!query.exec(QStringLiteral("select EnableAccessNetwork from SYSOPTION"))) {
+        return;  // the data module's own check reports an unusable store
+    }
+    m_networkEnabled =
+        !query.next() || query.value(0).toString().trimmed() == QLatin1String("1");
+}
+
+bool TSystemController::execute(QSqlQuery& query, const QString& sql,
+                                const QVariantList& values) const
+{
+    if (!query.prepare(sql)) {
+        return false;
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    return query.exec();
+}
+
+QueryError TSystemController::makeQueryError(const QSqlQuery& query) const
+{
+    const QSqlError error = query.lastError();
+    const QString engineMessage =
+        error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return QueryError(SystemMessage(QStringLiteral("SystemControllerClass_GetQuery_Error")) +
+                      engineMessage);
+}
+
+std::unique_ptr<QSqlQuery> TSystemController::GetQuery(const QString& sql,
+                                                       const QVariantList& values)
+{
+    auto query = std::make_unique<QSqlQuery>(m_connection);
+    if (!sql.isEmpty()) {
+        execute(*query, sql, values);
+    }
+    return query;
+}
+
+void TSystemController::RefreshQuery(QSqlQuery* query, const QString& sql,
+                                     const QVariantList& values)
+{
+    if (!query) {
+        return;
+    }
+    query->finish();
+    if (!execute(*query, sql, values)) {
+        throw makeQueryError(*query);
+    }
+}
+
+bool TSystemController::ExecuteSQL(const QString& sql, const QVariantList& values)
+{
+    if (sql.isEmpty()) {
+        return false;
+    }
+    QSqlQuery query(m_connection);
+    if (!execute(query, sql, values)) {
+        throw makeQueryError(query);
+    }
+    return true;
+}
+
+QVariant TSystemController::firstValue(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(m_connection);
+    query.setForwardOnly(true);
+    if (!execute(query, sql, values)) {
+        throw makeQueryError(query);
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+int TSystemController::GetIntValue(const QString& sql, const QVariantList& values)
+{
+    return firstValue(sql, values).toInt();
+}
+
+Money TSystemController::GetMoneyValue(const QString& sql, const QVariantList& values)
+{
+    return Money::fromVariant(firstValue(sql, values));
+}
+
+QString TSystemController::GetTextValue(const QString& sql, const QVariantList& values)
+{
+    return firstValue(sql, values).toString();
+}
+
+QString TSystemController::NewId()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+void TSystemController::SetLanguageRoot(std::shared_ptr<const LanguageDocument> root)
+{
+    m_languageRoot = std::move(root);
+}
+
+QString TSystemController::Text(const QString& section, const QString& element) const
+{
+    return m_languageRoot ? m_languageRoot->text(section, element) : QString();
+}
+
+QString TSystemController::SystemMessage(const QString& name) const
+{
+    return Text(messagesSection, name);
+}
+
+QString TSystemController::CurrentUserLanguage() const
+{
+    return QString();
+}
+
+bool TSystemController::HasUserOption() const
+{
+    return false;
+}
+
+bool TSystemController::ShowYesNo(const QString& text)
+{
+    return m_prompter && m_prompter->showYesNo(text);
+}
+
+void TSystemController::ShowOk(const QString& text)
+{
+    if (m_prompter) {
+        m_prompter->showOk(text);
+    }
+}
+
+void TSystemController::ShowOkTitled(const QString& text, const QString& title)
+{
+    if (m_prompter) {
+        m_prompter->showOkTitled(text, title);
+    }
+}
+
+void TSystemController::ShowWarn(const QString& text)
+{
+    if (m_prompter) {
+        m_prompter->showWarn(text);
+    }
+}
+
+void TSystemController::ShowError(const QString& text)
+{
+    if (m_prompter) {
+        m_prompter->showError(text);
+    }
+}
+
+QString TSystemController::ErrorBoxCaption() const
+{
+    if (m_languageRoot) {
+        return Text(QStringLiteral("ErrorMsgBox"), QStringLiteral("Caption"));
+    }
+    const bool english = HasUserOption() && m_languageName != QLatin1String("Chinese");
+    return english ? QStringLiteral("Error") : QStringLiteral("失败");
+}
+
+QString TSystemController::ErrorBoxButtonText() const
+{
+    if (m_languageRoot) {
+        return Text(QStringLiteral("ErrorMsgBox"), QStringLiteral("btnOkCaption"));
+    }
+    const bool english = HasUserOption() && m_languageName != QLatin1String("Chinese");
+    return english ? QStringLiteral("&OK") : QStringLiteral("确定 (&O)");
+}
+
+bool TSystemController::LoadVisibleUsers(const QString& userName, const QString& userDisplayName,
+                                         QStringList& names, QStringList& displayNames)
+{
+    names.clear();
+    displayNames.clear();
+    auto query = GetQuery(
+        QStringLiteral(
+            "SELECT a.cUserName as cUser,"
+            "(select cName from USERS c where c.cUserName=a.cUserName) as cName "
+            "from CANBESEENBYOTHER a where a.cUser=? "
+            "union "
+            "SELECT b.cUser as cUser,"
+            "(select cName from USERS c where c.cUserName=b.cUser) as cName "
+            "from CANSEEOTHERINFO b where b.cUserName=?"),
+        {userName, userName});
+    if (!query->isActive()) {
+        throw makeQueryError(*query);
+    }
+    while (query->next()) {
+        names.append(query->value(0).toString());
+        displayNames.append(query->value(1).toString());
+    }
+    if (names.isEmpty()) {
+        return false;
+    }
+    names.prepend(userName);
+    displayNames.prepend(userDisplayName);
+    return true;
+}
+
+QByteArray TSystemController::CompressStream(const QByteArray& content)
+{
+    return ZlibCodec::compress(content);
+}
+
+QByteArray TSystemController::DecompressStream(const QByteArray& data, qsizetype offset)
+{
+    return ZlibCodec::decompress(data, offset);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <atomic>
+#include <memory>
+
+#include "core/languagedocument.h"
+#include "core/money.h"
+#include "core/queryerror.h"
+
+class Prompter;
+
+// The one application-wide service object. It holds the shared connection, the
+// loaded language document and the network settings, runs every statement, makes
+// row keys and shows the message boxes through the prompter seam.
+//
+// Every statement takes its values as bound parameters: a value never becomes
+// part of the statement text, so a quote in a value can neither break nor change it.
+class TSystemController : public QObject {
+    Q_OBJECT
+public:
+    TSystemController();
+    ~TSystemController() override;
+
+    // The instance of the run; null before it is created and after it is gone.
+    static TSystemController* instance();
+
+    // --- the store -------------------------------------------------------
+    // Takes the data module's connection and reads NetworkEnabled from SYSOPTION
+    // (an empty table allows the network; an unreadable one does not stop start-up).
+    void SetConnection(const QSqlDatabase& connection);
+    QSqlDatabase Connection() const { return m_connection; }
+
+    // A new query on the connection, executed when the text is not empty. A failure
+    // is not reported here: the query comes back inactive.
+    std::unique_ptr<QSqlQuery> GetQuery(const QString& sql, const QVariantList& values = {});
+    // Runs a new statement on an existing query. A failure throws QueryError.
+    void RefreshQuery(QSqlQuery* query, const QString& sql, const QVariantList& values = {});
+    // True when the statement ran; an empty text runs nothing and gives false.
+    // A failure throws QueryError.
+    bool ExecuteSQL(const QString& sql, const QVariantList& values = {});
+    // The first field of the first row as an integer; no row or NULL reads as 0.
+    // A failure throws QueryError.
+    int GetIntValue(const QString& sql, const QVariantList& values = {});
+    // The first field of the first row as money or text; no row or NULL reads as 0 / "".
+    Money GetMoneyValue(const QString& sql, const QVariantList& values = {});
+    QString GetTextValue(const QString& sql, const QVariantList& values = {});
+
+    // --- keys ------------------------------------------------------------
+    // A fresh GUID in braces, upper-case: 38 characters.
+    static QString NewId();
+
+    // --- language --------------------------------------------------------
+    QString LanguageName() const { return m_languageName; }
+    void SetLanguageName(const QString& name) { m_languageName = name; }
+    std::shared_ptr<const LanguageDocument> LanguageRoot() const { return m_languageRoot; }
+    void SetLanguageRoot(std::shared_ptr<const LanguageDocument> root);
+    // A text of a window's section; empty without a language document.
+    QString Text(const QString& section, const QString& element) const;
+    // A message of SystemMessages; empty without a language document.
+    QString SystemMessage(const QString& name) const;
+    // The logged-in user's own language; empty while nobody is logged in.
+    QString CurrentUserLanguage() const;
+    // True once a user is logged in and his options are loaded.
+    bool HasUserOption() const;
+
+    // --- message boxes ---------------------------------------------------
+    void SetPrompter(Prompter* prompter) { m_prompter = prompter; }
+    Prompter* GetPrompter() const { return m_prompter; }
+    bool ShowYesNo(const QString& text);
+    void ShowOk(const QString& text);
+    void ShowOkTitled(const QString& text, const QString& title);
+    void ShowWarn(const QString& text);
+    void ShowError(const QString& text);
+    // The error box's caption and button text. Without a language document they
+    // are "Error" and "&OK" for a logged-in user of another language than Chinese,
+    // and "失败" and "确定 (&O)" otherwise.
+    QString ErrorBoxCaption() const;
+    QString ErrorBoxButtonText() const;
+
+    // --- visible users ---------------------------------------------------
+    // The users whose records `userName` may see, without repeats. When there are
+    // any, the user himself is put in front of both lists; returns whether any came.
+    bool LoadVisibleUsers(const QString& userName, const QString& userDisplayName,
+                          QStringList& names, QStringList& displayNames);
+
+    // --- compression (zlib, level 1) --------------------------------------
+    static QByteArray CompressStream(const QByteArray& content);
+    static QByteArray DecompressStream(const QByteArray& data, qsizetype offset = 0);
+
+    // --- network settings --------------------------------------------------
+    bool NetworkEnabled() const { return m_networkEnabled; }
+    void SetNetworkEnabled(bool enabled) { m_networkEnabled = enabled; }
+    QString UpdateURL;
+    QString LatestVersion;
+    QString ServiceURL;
+    QString LogoURL;
+    QString LogoLink;
+    QString LogoHint;
+    std::atomic_bool LogoReady{false};
+
+    // --- main window notifications (sent, not posted) ----------------------
+    void NotifyMainReload() { emit mainReloadRequested(); }
+    void NotifyMainRefresh() { emit mainRefreshRequested(); }
+
+signals:
+    void mainReloadRequested();
+    void mainRefreshRequested();
+
+private:
+    QueryError makeQueryError(const QSqlQuery& query) const;
+    bool execute(QSqlQuery& query, const QString& sql, const QVariantList& values) const;
+    QVariant firstValue(const QString& sql, const QVariantList& values);
+
+    QSqlDatabase m_connection;
+    std::shared_ptr<const LanguageDocument> m_languageRoot;
+    QString m_languageName;
+    bool m_networkEnabled = true;
+    Prompter* m_prompter = nullptr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/prompter.h"
+
+class TSystemController;
+
+// The prompter of the running program: the program's own four message boxes,
+// the system's message box and file dialogs.
+class WidgetPrompter : public Prompter {
+public:
+    explicit WidgetPrompter(const TSystemController& controller);
+
+    bool showYesNo(const QString& text) override;
+    void showOk(const QString& text) override;
+    void showOkTitled(const QString& text, const QString& title) override;
+    void showWarn(const QString& text) override;
+    void showError(const QString& text) override;
+    void showSystemMessage(SystemIcon icon, const QString& caption, const QString& text) override;
+    QString getOpenFileName(const QString& caption, const QString& directory,
+                            const QString& filter) override;
+    QString getSaveFileName(const QString& caption, const QString& directory,
+                            const QString& filter) override;
+
+private:
+    const TSystemController& m_controller;
+};

@@ -1,0 +1,58 @@
+#include "support/testledger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "core/languagefile.h"
+
+TestLedger::TestLedger(const QString& languageFile)
+    : m_controller(std::make_unique<TSystemController>())
+{
+    if (!QFile::copy(shareFile(QStringLiteral("data.dat")), databasePath())) {
+        qFatal("cannot copy the initial data.dat");
+    }
+    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    m_controller->SetPrompter(&m_prompter);
+    m_dataModule = std::make_unique<TfrmDM>(*m_controller, m_prompter);
+    if (!m_dataModule->Open(databasePath())) {
+        qFatal("cannot open the test ledger");
+    }
+    if (!languageFile.isEmpty()) {
+        m_controller->SetLanguageName(languageFile.startsWith(QLatin1String("Chinese"))
+                                          ? QStringLiteral("Chinese")
+                                          : QStringLiteral("English"));
+        m_controller->SetLanguageRoot(
+            LanguageFile::load(shareFile(QStringLiteral("Language/") + languageFile)));
+    }
+}
+
+TestLedger::~TestLedger()
+{
+    m_dataModule.reset();
+    m_controller.reset();
+}
+
+QString TestLedger::databasePath() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("data.dat"));
+}
+
+QString TestLedger::shareDir()
+{
+    return QStringLiteral(LEDGERWICK_SHARE_DIR);
+}
+
+QString TestLedger::shareFile(const QString& relative)
+{
+    return QDir(shareDir()).filePath(relative);
+}
+
+void TestLedger::exec(const QString& sql, const QVariantList& values)
+{
+    try {
+        m_controller->ExecuteSQL(sql, values);
+    } catch (const QueryError& error) {
+        qFatal("fixture statement failed: %s", qPrintable(error.message()));
+    }
+}
