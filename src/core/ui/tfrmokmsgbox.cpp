@@ -7,10 +7,9 @@
 TfrmOkMsgBox::TfrmOkMsgBox(const TSystemController& controller, QWidget* parent)
     : TfrmMsgBoxBase(QStyle::SP_MessageBoxInformation, parent)
 {
-    const QString section = QStringLiteral("OkMsgBoxForm");
-    setWindowTitle(controller.Text(section, QStringLiteral("Caption")));
+    setWindowTitle(controller.Text("OkMsgBoxForm", "Caption"));
     QPushButton* ok =
-        AddButton(QStringLiteral("btnOK"), controller.Text(section, QStringLiteral("btnOkCaption")));
+        AddButton(QStringLiteral("btnOK"), controller.Text("OkMsgBoxForm", "btnOkCaption"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     SetFocusButton(ok);
 }

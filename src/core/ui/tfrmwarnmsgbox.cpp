@@ -7,10 +7,9 @@
 TfrmWarnMsgBox::TfrmWarnMsgBox(const TSystemController& controller, QWidget* parent)
     : TfrmMsgBoxBase(QStyle::SP_MessageBoxWarning, parent)
 {
-    const QString section = QStringLiteral("WarnMsgBoxForm");
-    setWindowTitle(controller.Text(section, QStringLiteral("Caption")));
+    setWindowTitle(controller.Text("WarnMsgBoxForm", "Caption"));
     QPushButton* ok =
-        AddButton(QStringLiteral("btnOK"), controller.Text(section, QStringLiteral("btnOkCaption")));
+        AddButton(QStringLiteral("btnOK"), controller.Text("WarnMsgBoxForm", "btnOkCaption"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     SetFocusButton(ok);
 }

@@ -7,12 +7,11 @@
 TfrmYesNoMsgBox::TfrmYesNoMsgBox(const TSystemController& controller, QWidget* parent)
     : TfrmMsgBoxBase(QStyle::SP_MessageBoxQuestion, parent)
 {
-    const QString section = QStringLiteral("YesNoMsgBoxForm");
-    setWindowTitle(controller.Text(section, QStringLiteral("Caption")));
+    setWindowTitle(controller.Text("YesNoMsgBoxForm", "Caption"));
     QPushButton* yes =
-        AddButton(QStringLiteral("btnYes"), controller.Text(section, QStringLiteral("btnYesCaption")));
+        AddButton(QStringLiteral("btnYes"), controller.Text("YesNoMsgBoxForm", "btnYesCaption"));
     QPushButton* no =
-        AddButton(QStringLiteral("btnNo"), controller.Text(section, QStringLiteral("btnNoCaption")));
+        AddButton(QStringLiteral("btnNo"), controller.Text("YesNoMsgBoxForm", "btnNoCaption"));
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
     SetFocusButton(no);

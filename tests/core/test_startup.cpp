@@ -1,0 +1,254 @@
+// Start-up up to the login: where the data folder is, the first start, and every
+// way the store or the language file can fail without touching the data folder.
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/datafolder.h"
+#include "core/frmdm.h"
+#include "core/startup.h"
+#include "core/systemcontroller.h"
+#include "core/zlibcodec.h"
+#include "support/recordingprompter.h"
+#include "support/testledger.h"
+
+namespace {
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QLocale chinese(QLocale::Chinese, QLocale::China);
+
+// Every file below a folder with a digest of its content: "nothing changed" is
+// this map staying the same.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(file.fileName()),
+                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return files;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct StartRun {
+    RecordingPrompter prompter;
+    TSystemController controller;
+    Startup startup{controller, prompter};
+    bool started = false;
+
+    void run(const QString& dataDir, const QLocale& locale, const QString& shareDir = TestLedger::shareDir())
+    {
+        controller.SetPrompter(&prompter);
+        started = startup.run(dataDir, shareDir, locale);
+    }
+};
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void dataFolderIsResolvedInOrder();
+    void firstStartCopiesTheInstallationPrivately();
+    void existingFolderIsLeftAlone();
+    void startsOnAGoodFolder_data();
+    void startsOnAGoodFolder();
+    void unusableStoreShowsTheConnectionMessage_data();
+    void unusableStoreShowsTheConnectionMessage();
+    void unreadableLanguageFileEndsTheStart_data();
+    void unreadableLanguageFileEndsTheStart();
+};
+
+void TestStartup::dataFolderIsResolvedInOrder()
+{
+    QTemporaryDir app;
+    QProcessEnvironment env;
+    const QString xdg = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCOMPARE(DataFolder::resolve({"ledgerwick"}, env, app.path()), xdg);
+
+    write(app.filePath("data.dat"), "x");
+    QCOMPARE(DataFolder::resolve({"ledgerwick"}, env, app.path()), app.path());
+
+    env.insert("LEDGERWICK_DATA_DIR", "/tmp/from-env");
+    QCOMPARE(DataFolder::resolve({"ledgerwick"}, env, app.path()), QStringLiteral("/tmp/from-env"));
+    QCOMPARE(DataFolder::resolve({"ledgerwick", "--data-dir", "/tmp/a/../b"}, env, app.path()),
+             QStringLiteral("/tmp/b"));
+    QCOMPARE(DataFolder::resolve({"ledgerwick", "--data-dir=/tmp/c"}, env, app.path()), QStringLiteral("/tmp/c"));
+    QCOMPARE(DataFolder::resolve({"ledgerwick", "--data-dir", "rel"}, env, app.path()),
+             QDir::current().absoluteFilePath("rel"));
+}
+
+void TestStartup::firstStartCopiesTheInstallationPrivately()
+{
+    QTemporaryDir root;
+    const QString dataDir = root.filePath("new/Ledgerwick");
+    QString error;
+    QVERIFY(DataFolder::prepare(dataDir, TestLedger::shareDir(), &error));
+    const auto copied = snapshot(dataDir);
+    QCOMPARE(copied, snapshot(TestLedger::shareDir()));
+    QVERIFY(copied.contains("data.dat"));
+    QVERIFY(copied.contains("Language/English.lan"));
+    QVERIFY(copied.contains("config.ini"));
+    QCOMPARE(QFileInfo(dataDir).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& file : copied.keys()) {
+        QCOMPARE(QFileInfo(QDir(dataDir).filePath(file)).permissions() & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+void TestStartup::existingFolderIsLeftAlone()
+{
+    QTemporaryDir dataDir;
+    write(dataDir.filePath("notes.txt"), "mine");
+    const auto before = snapshot(dataDir.path());
+    QVERIFY(DataFolder::prepare(dataDir.path(), TestLedger::shareDir(), nullptr));
+    QCOMPARE(snapshot(dataDir.path()), before);
+    QCOMPARE(DataFolder::installFile(dataDir.path(), TestLedger::shareDir(), "Language/English.lan"),
+             TestLedger::shareFile("Language/English.lan"));
+    QCOMPARE(DataFolder::installFile(dataDir.path(), TestLedger::shareDir(), "notes.txt"),
+             dataDir.filePath("notes.txt"));
+}
+
+void TestStartup::startsOnAGoodFolder_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English system") << english << "English";
+    QTest::newRow("Chinese system") << chinese << "Chinese";
+    QTest::newRow("Taiwan system") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "tw";
+}
+
+void TestStartup::startsOnAGoodFolder()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    QTemporaryDir root;
+    const QString dataDir = root.filePath("Ledgerwick");
+    StartRun start;
+    start.run(dataDir, locale);
+    QVERIFY(start.started);
+    QVERIFY(start.prompter.shown().isEmpty());
+    QCOMPARE(start.controller.LanguageName(), language);
+    QVERIFY(start.controller.LanguageRoot());
+    QCOMPARE(start.controller.GetIntValue("select count(*) from USERS where IsAdmin='1'"), 1);
+    const bool chineseTexts = language != "English";
+    QCOMPARE(start.controller.Text("LoginForm", "Caption").contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")),
+             chineseTexts);
+}
+
+void TestStartup::unusableStoreShowsTheConnectionMessage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("data.dat missing") << QByteArray() << false << true;
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << true << true;
+    QTest::newRow("unreadable") << QByteArray() << true << false;
+}
+
+void TestStartup::unusableStoreShowsTheConnectionMessage()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, present);
+    QFETCH(bool, readable);
+    if (!readable && getuid() == 0) {
+        QSKIP("file permissions do not bind root");
+    }
+    QTemporaryDir dataDir;
+    write(dataDir.filePath("config.ini"), "[AutoLogin]\n");
+    if (present) {
+        if (content.isEmpty()) {
+            QFile::copy(TestLedger::shareFile("data.dat"), dataDir.filePath("data.dat"));
+        } else {
+            write(dataDir.filePath("data.dat"), content);
+        }
+        if (!readable) {
+            QFile::setPermissions(dataDir.filePath("data.dat"), QFile::WriteOwner);
+        }
+    }
+    const auto before = snapshot(dataDir.path());
+    StartRun start;
+    start.run(dataDir.path(), english);
+    QVERIFY(!start.started);
+    QCOMPARE(start.prompter.shown().size(), 1);
+    const auto& shown = start.prompter.shown().first();
+    QCOMPARE(shown.kind, RecordingPrompter::Kind::System);
+    QCOMPARE(shown.caption, QString());
+    QCOMPARE(start.prompter.lastSystemIcon(), Prompter::SystemIcon::Exclamation);
+    QCOMPARE(shown.text, QStringLiteral("连接数据库失败！\r请检查程序目录下的 data.dat 是否存在。\r\r"
+                                        "Can not connect to Local database!\rPlease check whether file "
+                                        "'data.dat' is exists."));
+    QVERIFY(!start.controller.LanguageRoot());
+    QCOMPARE(snapshot(dataDir.path()), before);
+}
+
+void TestStartup::unreadableLanguageFileEndsTheStart_data()
+{
+    QFile source(QStringLiteral(LEDGERWICK_SOURCE_DIR "/data/Language/English.xml"));
+    source.open(QIODevice::ReadOnly);
+    const QByteArray xml = source.readAll();
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("plain XML, English system")
+        << english << "Language/English.xml" << xml
+        << "The language file's format is not right!\r\nFile name:" << "Error";
+    QTest::newRow("truncated, Chinese system")
+        << chinese << "Language/Chinese.lan" << ZlibCodec::compress(xml).left(100)
+        << "界面配置文件格式不正确！\r\n文件名：" << "错误";
+    QTest::newRow("compressed non-XML")
+        << english << "Language/English.xml" << ZlibCodec::compress("<ROOT><unclosed>")
+        << "The language file's format is not right!\r\nFile name:" << "Error";
+    QTest::newRow("missing, Chinese system")
+        << chinese << "Language/Chinese.lan" << QByteArray()
+        << "界面配置文件未找到，请重新安装程序！\r\n文件名：" << "错误";
+}
+
+void TestStartup::unreadableLanguageFileEndsTheStart()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QFETCH(QString, caption);
+    QTemporaryDir dataDir;
+    QTemporaryDir emptyShare;
+    QVERIFY(QFile::copy(TestLedger::shareFile("data.dat"), dataDir.filePath("data.dat")));
+    if (!content.isEmpty()) {
+        write(dataDir.filePath(file), content);
+    }
+    const auto before = snapshot(dataDir.path());
+    StartRun start;
+    start.run(dataDir.path(), locale, emptyShare.path());
+    QVERIFY(!start.started);
+    QCOMPARE(start.prompter.shown().size(), 1);
+    const auto& shown = start.prompter.shown().first();
+    QCOMPARE(shown.kind, RecordingPrompter::Kind::System);
+    QCOMPARE(start.prompter.lastSystemIcon(), Prompter::SystemIcon::Error);
+    QCOMPARE(shown.caption, caption);
+    QCOMPARE(shown.text, expected + dataDir.filePath(file));
+    QVERIFY(!start.controller.LanguageRoot());
+    QCOMPARE(snapshot(dataDir.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,258 @@
+// The four message boxes as real windows, driven headless, and the controller's
+// window services.
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+#include "core/ui/tfrmerrormsgbox.h"
+#include "core/ui/tfrmokmsgbox.h"
+#include "core/ui/tfrmwarnmsgbox.h"
+#include "core/ui/tfrmyesnomsgbox.h"
+#include "core/ui/widgetprompter.h"
+#include "core/ui/windowhelpers.h"
+#include "support/testledger.h"
+
+namespace {
+
+// Acts on the modal box once it is up, while the prompter waits in exec().
+struct BoxSeen {
+    QString title;
+    QString focus;
+    QString message;
+    QSize size;
+    QStringList buttons;
+};
+
+void whenBoxShows(BoxSeen& seen, std::function<void(QDialog*)> act)
+{
+    QTimer::singleShot(0, [&seen, act] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        seen.title = box->windowTitle();
+        seen.focus = box->focusWidget() ? box->focusWidget()->objectName() : QString();
+        seen.message = box->findChild<QPlainTextEdit*>("mmMessage")->toPlainText();
+        seen.size = box->size();
+        for (auto* button : box->findChildren<QPushButton*>()) {
+            seen.buttons << button->objectName() + "=" + button->text();
+        }
+        act(box);
+    });
+}
+
+
+}  // namespace
+
+class TestMsgBoxes : public QObject {
+    Q_OBJECT
+private slots:
+    void questionBoxAnswers_data();
+    void questionBoxAnswers();
+    void messageBoxesShowTheirTexts_data();
+    void messageBoxesShowTheirTexts();
+    void errorBoxWorksWithoutALanguageFile();
+    void baseButtonCaptionsComeFromTheLanguageFile();
+    void enableControlsRespectsTags();
+    void editStateMakesFieldsReadOnlyAndClears();
+    void treeStyleGivesListAndTreeLooks();
+    void visibleUsersBecomeTabs();
+};
+
+void TestMsgBoxes::questionBoxAnswers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes") << "btnYes" << true;
+    QTest::newRow("No") << "btnNo" << false;
+    QTest::newRow("close button") << "close" << false;
+    QTest::newRow("Enter on the focused No") << "enter" << false;
+}
+
+void TestMsgBoxes::questionBoxAnswers()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, answer);
+    TestLedger ledger;
+    WidgetPrompter prompter(ledger.controller());
+    BoxSeen seen;
+    whenBoxShows(seen, [action](QDialog* box) {
+        if (action == "close") {
+            box->close();
+        } else if (action == "enter") {
+            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(box->findChild<QPushButton*>(action), Qt::LeftButton);
+        }
+    });
+    QCOMPARE(prompter.showYesNo("Delete the record?"), answer);
+    const auto& c = ledger.controller();
+    QCOMPARE(seen.title, c.Text("YesNoMsgBoxForm", "Caption"));
+    QCOMPARE(seen.focus, QStringLiteral("btnNo"));
+    QCOMPARE(seen.size, QSize(370, 212));
+    QCOMPARE(seen.buttons, (QStringList{"btnYes=" + c.Text("YesNoMsgBoxForm", "btnYesCaption"),
+                                        "btnNo=" + c.Text("YesNoMsgBoxForm", "btnNoCaption")}));
+}
+
+void TestMsgBoxes::messageBoxesShowTheirTexts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("information") << "ok" << "OkMsgBoxForm";
+    QTest::newRow("warning") << "warn" << "WarnMsgBoxForm";
+    QTest::newRow("error") << "error" << "ErrorMsgBox";
+}
+
+void TestMsgBoxes::messageBoxesShowTheirTexts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, section);
+    for (const QString& language : QStringList{"English.lan", "Chinese.lan"}) {
+        TestLedger ledger(language);
+        WidgetPrompter prompter(ledger.controller());
+        BoxSeen seen;
+        whenBoxShows(seen, [](QDialog* box) { QTest::mouseClick(box->findChild<QPushButton*>("btnOK"), Qt::LeftButton); });
+        const QString text = "First line\r\nsecond line\rthird";
+        if (kind == "ok") {
+            prompter.showOk(text);
+        } else if (kind == "warn") {
+            prompter.showWarn(text);
+        } else {
+            prompter.showError(text);
+        }
+        const auto& c = ledger.controller();
+        QCOMPARE(seen.title, c.Text(section, "Caption"));
+        QVERIFY(!seen.title.isEmpty());
+        QCOMPARE(seen.buttons, QStringList{"btnOK=" + c.Text(section, "btnOkCaption")});
+        QCOMPARE(seen.focus, QStringLiteral("btnOK"));
+        QCOMPARE(seen.message, QStringLiteral("First line\nsecond line\nthird"));
+        QCOMPARE(seen.size, QSize(370, 212));
+    }
+    // A given title replaces the information box's caption; its button stays.
+    TestLedger ledger;
+    WidgetPrompter prompter(ledger.controller());
+    BoxSeen seen;
+    whenBoxShows(seen, [](QDialog* box) { box->close(); });
+    prompter.showOkTitled("Saved.", "Backup");
+    QCOMPARE(seen.title, QStringLiteral("Backup"));
+    QCOMPARE(seen.buttons, QStringList{"btnOK=" + ledger.controller().Text("OkMsgBoxForm", "btnOkCaption")});
+}
+
+void TestMsgBoxes::errorBoxWorksWithoutALanguageFile()
+{
+    TSystemController controller;
+    WidgetPrompter prompter(controller);
+    BoxSeen seen;
+    whenBoxShows(seen, [](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); });
+    prompter.showError("Disk full");
+    QCOMPARE(seen.title, QStringLiteral("失败"));
+    QCOMPARE(seen.buttons, QStringList{"btnOK=确定 (&O)"});
+    QCOMPARE(seen.message, QStringLiteral("Disk full"));
+}
+
+void TestMsgBoxes::baseButtonCaptionsComeFromTheLanguageFile()
+{
+    TestLedger ledger;
+    QWidget form;
+    for (const char* name : {"btnAdd", "btnModify", "btnDelete", "btnSave", "btnClose", "btnOther"}) {
+        (new QPushButton("?", &form))->setObjectName(name);
+    }
+    WindowHelpers::SetBaseButtonCaptions(ledger.controller(), &form);
+    for (const char* name : {"btnAdd", "btnModify", "btnDelete", "btnSave", "btnClose"}) {
+        const QString caption = ledger.controller().Text("BaseManageForm", QString(name) + "Caption");
+        QVERIFY(!caption.isEmpty());
+        QCOMPARE(form.findChild<QPushButton*>(name)->text(), caption);
+    }
+    QCOMPARE(form.findChild<QPushButton*>("btnOther")->text(), QStringLiteral("?"));
+}
+
+void TestMsgBoxes::enableControlsRespectsTags()
+{
+    QWidget container;
+    auto* inner = new QWidget(&container);
+    auto* normal = new QLineEdit(inner);
+    auto* kept = new QPushButton(&container);
+    kept->setProperty("Tag", -1);
+    WindowHelpers::EnableControls(&container, false);
+    QVERIFY(container.isEnabled());  // Tag 0: the container itself keeps its state
+    QVERIFY(!normal->isEnabled());
+    QVERIFY(kept->isEnabled());
+    container.setProperty("Tag", 1);
+    WindowHelpers::EnableControls(&container, false);
+    QVERIFY(!container.isEnabled());
+    WindowHelpers::EnableControls(&container, true);
+    QVERIFY(container.isEnabled() && normal->isEnabled() && kept->isEnabled());
+}
+
+void TestMsgBoxes::editStateMakesFieldsReadOnlyAndClears()
+{
+    QWidget container;
+    auto* name = new QLineEdit("typed", &container);
+    auto* remark = new QPlainTextEdit("remark", &container);
+    auto* button = new QPushButton(&container);
+    auto* combo = new QComboBox(&container);
+    auto* skipped = new QLineEdit("kept", &container);
+    skipped->setProperty("Tag", -1);
+    WindowHelpers::SetEditState(&container, true, true, false);
+    QVERIFY(name->isReadOnly() && remark->isReadOnly());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(remark->toPlainText(), QString());
+    QVERIFY(!button->isEnabled() && !combo->isEnabled());
+    QCOMPARE(name->focusPolicy(), Qt::ClickFocus);
+    QVERIFY(!skipped->isReadOnly());
+    QCOMPARE(skipped->text(), QStringLiteral("kept"));
+    name->setText("again");
+    WindowHelpers::SetEditState(&container, false, false, true);
+    QVERIFY(!name->isReadOnly() && button->isEnabled() && combo->isEnabled());
+    QCOMPARE(name->text(), QStringLiteral("again"));
+    QCOMPARE(name->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(name->focusPolicy(), Qt::StrongFocus);
+}
+
+void TestMsgBoxes::treeStyleGivesListAndTreeLooks()
+{
+    QTreeView view;
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Type", "Amount", "Date"});
+    view.setModel(&model);
+    WindowHelpers::SetTreeStyle(&view, true, false, false, true);
+    QVERIFY(!view.header()->isHidden());
+    QVERIFY(view.header()->sectionsMovable());
+    QCOMPARE(view.selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(view.header()->contextMenuPolicy(), Qt::CustomContextMenu);
+    WindowHelpers::SetTreeStyle(&view, false, true, true, false);
+    QVERIFY(view.header()->isHidden());
+    QVERIFY(view.rootIsDecorated());
+    QCOMPARE(view.selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(view.property("showTreeLines").toBool(), true);
+}
+
+void TestMsgBoxes::visibleUsersBecomeTabs()
+{
+    TestLedger ledger;
+    QTabBar tabs;
+    tabs.addTab("stale");
+    QStringList names;
+    QStringList displayNames;
+    WindowHelpers::LoadVisibleUsers(ledger.controller(), "admin", "Administrator", names, displayNames, &tabs);
+    QCOMPARE(tabs.count(), 0);
+    ledger.exec("insert into USERS(cUserName,cName) values('bob','Bob')");
+    ledger.exec("insert into CANBESEENBYOTHER(Id,cUserName,cUser) values(?,?,?)",
+                {TSystemController::NewId(), "bob", "admin"});
+    WindowHelpers::LoadVisibleUsers(ledger.controller(), "admin", "Administrator", names, displayNames, &tabs);
+    QCOMPARE(tabs.count(), 2);
+    QCOMPARE(tabs.tabText(0), QStringLiteral("Administrator"));
+    QCOMPARE(tabs.tabText(1), QStringLiteral("Bob"));
+    QCOMPARE(tabs.currentIndex(), 0);
+}
+
+QTEST_MAIN(TestMsgBoxes)
+#include "test_msgboxes.moc"
