@@ -6,10 +6,11 @@
 
 #include "core/appinfo.h"
 #include "core/datafolder.h"
-#include "core/startup.h"
+#include "core/singleinstance.h"
 #include "core/systemcontroller.h"
 #include "core/ui/ledgerwickapplication.h"
 #include "core/ui/widgetprompter.h"
+#include "ui/main/applicationflow.h"
 
 int main(int argc, char* argv[])
 {
@@ -24,14 +25,27 @@ int main(int argc, char* argv[])
                                                 QProcessEnvironment::systemEnvironment(),
                                                 applicationDir);
 
+    SingleInstance instance(dataDir);
+    if (!instance.acquire()) {
+        instance.notifyRunningCopy();
+        return 0;
+    }
+
     TSystemController controller;
     WidgetPrompter prompter(controller);
     controller.SetPrompter(&prompter);
     app.SetController(&controller);
 
-    Startup startup(controller, prompter);
-    if (!startup.run(dataDir, shareDir, QLocale::system())) {
+    ApplicationFlow flow(controller, prompter, dataDir, shareDir, QLocale::system());
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &flow,
+                     &ApplicationFlow::RaiseRequested);
+    switch (flow.Start()) {
+    case ApplicationFlow::Outcome::Failed:
         return 1;
+    case ApplicationFlow::Outcome::Cancel:
+        return 0;
+    case ApplicationFlow::Outcome::Run:
+        break;
     }
-    return 0;
+    return app.exec();
 }

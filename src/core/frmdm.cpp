@@ -34,6 +34,7 @@ TfrmDM::TfrmDM(TSystemController& controller, Prompter& prompter)
 TfrmDM::~TfrmDM()
 {
     if (m_connection.isValid()) {
+        m_controller.ClearConnection();
         m_connection.close();
         m_connection = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName());

@@ -6,6 +6,8 @@
 
 #include "core/prompter.h"
 #include "core/zlibcodec.h"
+#include "users/tuser.h"
+#include "users/tuseroption.h"
 
 namespace {
 TSystemController* theController = nullptr;
@@ -143,12 +145,12 @@ QString TSystemController::SystemMessage(const QString& name) const
 
 QString TSystemController::CurrentUserLanguage() const
 {
-    return QString();
+    return UserOption ? UserOption->Language() : QString();
 }
 
 bool TSystemController::HasUserOption() const
 {
-    return false;
+    return UserOption != nullptr;
 }
 
 bool TSystemController::ShowYesNo(const QString& text)
@@ -230,6 +232,16 @@ bool TSystemController::LoadVisibleUsers(const QString& userName, const QString&
     names.prepend(userName);
     displayNames.prepend(userDisplayName);
     return true;
+}
+
+bool TSystemController::LoadVisibleUsers(QStringList& names, QStringList& displayNames)
+{
+    if (!CurrentUser) {
+        names.clear();
+        displayNames.clear();
+        return false;
+    }
+    return LoadVisibleUsers(CurrentUser->cUserName, CurrentUser->cName, names, displayNames);
 }
 
 QByteArray TSystemController::CompressStream(const QByteArray& content)

@@ -14,6 +14,8 @@
 #include "core/queryerror.h"
 
 class Prompter;
+class TUser;
+class TUserOption;
 
 // The one application-wide service object. It holds the shared connection, the
 // loaded language document and the network settings, runs every statement, makes
@@ -30,11 +32,18 @@ public:
     // The instance of the run; null before it is created and after it is gone.
     static TSystemController* instance();
 
+    // --- the logged-in user ------------------------------------------------
+    // Both are set by a successful login and empty before; the controller owns them.
+    std::unique_ptr<TUser> CurrentUser;
+    std::unique_ptr<TUserOption> UserOption;
+
     // --- the store -------------------------------------------------------
     // Takes the data module's connection and reads NetworkEnabled from SYSOPTION
     // (an empty table allows the network; an unreadable one does not stop start-up).
     void SetConnection(const QSqlDatabase& connection);
     QSqlDatabase Connection() const { return m_connection; }
+    // Lets go of the connection before the data module closes it.
+    void ClearConnection() { m_connection = QSqlDatabase(); }
 
     // A new query on the connection, executed when the text is not empty. A failure
     // is not reported here: the query comes back inactive.
@@ -88,6 +97,8 @@ public:
     // any, the user himself is put in front of both lists; returns whether any came.
     bool LoadVisibleUsers(const QString& userName, const QString& userDisplayName,
                           QStringList& names, QStringList& displayNames);
+    // The same for the logged-in user; with nobody logged in both lists stay empty.
+    bool LoadVisibleUsers(QStringList& names, QStringList& displayNames);
 
     // --- compression (zlib, level 1) --------------------------------------
     static QByteArray CompressStream(const QByteArray& content);

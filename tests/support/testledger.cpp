@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "core/languagefile.h"
@@ -55,4 +58,24 @@ void TestLedger::exec(const QString& sql, const QVariantList& values)
     } catch (const QueryError& error) {
         qFatal("fixture statement failed: %s", qPrintable(error.message()));
     }
+}
+
+void TestLedger::execOn(const QString& databasePath, const QString& sql, const QVariantList& values)
+{
+    const QString name = QStringLiteral("fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databasePath);
+        QSqlQuery query(db);
+        if (!db.open() || !query.prepare(sql)) {
+            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
+        }
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        if (!query.exec()) {
+            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }

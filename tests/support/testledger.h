@@ -27,6 +27,9 @@ public:
 
     // Runs a statement with bound values; fails the test on error.
     void exec(const QString& sql, const QVariantList& values = {});
+    // Runs a statement on a database file through a connection of its own.
+    static void execOn(const QString& databasePath, const QString& sql,
+                       const QVariantList& values = {});
 
 private:
     QTemporaryDir m_dir;

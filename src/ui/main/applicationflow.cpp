@@ -1,0 +1,56 @@
+#include "ui/main/applicationflow.h"
+
+#include "core/startup.h"
+#include "core/systemcontroller.h"
+#include "ui/main/tfrmmain.h"
+#include "users/loginsession.h"
+#include "users/ui/tfrmlogin.h"
+
+ApplicationFlow::ApplicationFlow(TSystemController& controller, Prompter& prompter,
+                                 const QString& dataDir, const QString& shareDir,
+                                 const QLocale& locale)
+    : m_controller(controller),
+      m_prompter(prompter),
+      m_dataDir(dataDir),
+      m_shareDir(shareDir),
+      m_locale(locale)
+{
+}
+
+ApplicationFlow::~ApplicationFlow()
+{
+    m_main.reset();
+    m_login.reset();
+}
+
+ApplicationFlow::Outcome ApplicationFlow::Start()
+{
+    m_startup = std::make_unique<Startup>(m_controller, m_prompter);
+    if (!m_startup->run(m_dataDir, m_shareDir, m_locale)) {
+        return Outcome::Failed;
+    }
+    m_session = std::make_unique<LoginSession>(m_controller, m_prompter, m_dataDir, m_shareDir);
+    m_login = std::make_unique<TfrmLogin>(m_controller, *m_session, m_dataDir);
+    bool loggedIn = m_login->TryAutomaticLogin();
+    if (!loggedIn && !m_login->FatalFailure()) {
+        loggedIn = m_login->exec() == QDialog::Accepted;
+    }
+    if (m_login->FatalFailure()) {
+        return Outcome::Failed;
+    }
+    if (!loggedIn) {
+        return Outcome::Cancel;
+    }
+    m_main = std::make_unique<TfrmMain>(m_controller);
+    m_main->show();
+    return Outcome::Run;
+}
+
+void ApplicationFlow::RaiseRequested()
+{
+    if (m_main) {
+        m_main->ShowAndRaise();
+    } else if (m_login) {
+        m_login->ShowAndRaise();
+    }
+}
