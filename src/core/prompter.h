@@ -10,6 +10,9 @@
 class Prompter {
 public:
     enum class SystemIcon { Exclamation, Error };
+    // Colours of the pop-up notice: red for reminders and budget warnings, green
+    // for news.
+    enum class NoticeColour { Black, Red, Green };
 
     virtual ~Prompter();
 
@@ -23,6 +26,9 @@ public:
     // A box of the system's own look, for failures before any language file is read.
     virtual void showSystemMessage(SystemIcon icon, const QString& caption,
                                    const QString& text) = 0;
+
+    // The pop-up notice in the lower right corner; it does not wait.
+    virtual void showNotice(const QString& text, NoticeColour colour, const QString& title) = 0;
 
     // File dialogs; an empty result means the user cancelled.
     virtual QString getOpenFileName(const QString& caption, const QString& directory,

@@ -4,8 +4,10 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include "budget/budgetlookups.h"
 #include "core/prompter.h"
 #include "core/zlibcodec.h"
+#include "ledger/shortkey.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 
@@ -50,7 +52,10 @@ bool TSystemController::execute(QSqlQuery& query, const QString& sql,
         return false;
     }
     for (const QVariant& value : values) {
-        query.addBindValue(value);
+        // A text left unset is stored as an empty text, never as NULL, so that
+        // comparisons with '' find it.
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
     }
     return query.exec();
 }
@@ -128,6 +133,11 @@ QString TSystemController::NewId()
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
+QString TSystemController::GetPY(const QString& text) const
+{
+    return ShortKey::of(text);
+}
+
 void TSystemController::SetLanguageRoot(std::shared_ptr<const LanguageDocument> root)
 {
     m_languageRoot = std::move(root);
@@ -184,6 +194,55 @@ void TSystemController::ShowError(const QString& text)
     if (m_prompter) {
         m_prompter->showError(text);
     }
+}
+
+void TSystemController::ShowNotice(const QString& text, Prompter::NoticeColour colour,
+                                   const QString& title)
+{
+    if (m_prompter) {
+        m_prompter->showNotice(text, colour, title);
+    }
+}
+
+Money TSystemController::GetTotalIncome(const QDate& date, const QString& userName, bool monthOnly)
+{
+    return BudgetLookups(*this).GetTotalIncome(date, userName, monthOnly);
+}
+
+Money TSystemController::GetTotalPayout(const QDate& date, const QString& userName, bool monthOnly)
+{
+    return BudgetLookups(*this).GetTotalPayout(date, userName, monthOnly);
+}
+
+Money TSystemController::GetMonthPayoutExcept(const QString& recordId, const QDate& date,
+                                              const QString& userName)
+{
+    return BudgetLookups(*this).GetMonthPayoutExcept(recordId, date, userName);
+}
+
+Money TSystemController::GetExpenseTypeQuota(const QString& categoryId, const QString& userName)
+{
+    return BudgetLookups(*this).GetExpenseTypeQuota(categoryId, userName);
+}
+
+Money TSystemController::GetExpenseTypeWarning(const QString& categoryId, const QString& userName)
+{
+    return BudgetLookups(*this).GetExpenseTypeWarning(categoryId, userName);
+}
+
+Money TSystemController::GetQuotaMoney(const QDate& date, const QString& userName)
+{
+    return BudgetLookups(*this).GetQuotaMoney(date, userName);
+}
+
+Money TSystemController::GetWarningMoney(const QDate& date, const QString& userName)
+{
+    return BudgetLookups(*this).GetWarningMoney(date, userName);
+}
+
+bool TSystemController::IsWarningForbidden(const QDate& date, const QString& userName)
+{
+    return BudgetLookups(*this).IsWarningForbidden(date, userName);
 }
 
 QString TSystemController::ErrorBoxCaption() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,9 +12,9 @@
 
 #include "core/languagedocument.h"
 #include "core/money.h"
+#include "core/prompter.h"
 #include "core/queryerror.h"
 
-class Prompter;
 class TUser;
 class TUserOption;
 
@@ -63,6 +64,8 @@ public:
     // --- keys ------------------------------------------------------------
     // A fresh GUID in braces, upper-case: 38 characters.
     static QString NewId();
+    // The short key of a category name (ShortKey): "餐饮" gives "CY".
+    QString GetPY(const QString& text) const;
 
     // --- language --------------------------------------------------------
     QString LanguageName() const { return m_languageName; }
@@ -86,11 +89,24 @@ public:
     void ShowOkTitled(const QString& text, const QString& title);
     void ShowWarn(const QString& text);
     void ShowError(const QString& text);
+    // The pop-up notice; an empty title leaves the notice without caption.
+    void ShowNotice(const QString& text, Prompter::NoticeColour colour, const QString& title);
     // The error box's caption and button text. Without a language document they
     // are "Error" and "&OK" for a logged-in user of another language than Chinese,
     // and "失败" and "确定 (&O)" otherwise.
     QString ErrorBoxCaption() const;
     QString ErrorBoxButtonText() const;
+
+    // --- month totals and limits of the budget check (BudgetLookups) -----
+    // An empty user name means the logged-in user.
+    Money GetTotalIncome(const QDate& date, const QString& userName, bool monthOnly);
+    Money GetTotalPayout(const QDate& date, const QString& userName, bool monthOnly);
+    Money GetMonthPayoutExcept(const QString& recordId, const QDate& date, const QString& userName);
+    Money GetExpenseTypeQuota(const QString& categoryId, const QString& userName);
+    Money GetExpenseTypeWarning(const QString& categoryId, const QString& userName);
+    Money GetQuotaMoney(const QDate& date, const QString& userName);
+    Money GetWarningMoney(const QDate& date, const QString& userName);
+    bool IsWarningForbidden(const QDate& date, const QString& userName);
 
     // --- visible users ---------------------------------------------------
     // The users whose records `userName` may see, without repeats. When there are

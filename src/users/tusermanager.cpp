@@ -108,3 +108,165 @@ bool TUserManager::DeleteGrant(GrantKind kind, const QString& userName,
         {userName, otherUserName});
     return true;
 }
+
+// --- money types -------------------------------------------------------------
+
+bool TUserManager::isLoggedIn(const QString& userName) const
+{
+    return m_controller.CurrentUser && m_controller.UserOption &&
+           m_controller.CurrentUser->cUserName == userName;
+}
+
+QList<TMoneyTypeInfo> TUserManager::GetMoneyTypes(const QString& userName)
+{
+    const auto query = m_controller.GetQuery(QString());
+    m_controller.RefreshQuery(
+        query.get(),
+        QStringLiteral("select cCode,cName,cUserName,cRemark from MONEYTYPE where cUserName=? "
+                       "order by cName"),
+        {userName});
+    QList<TMoneyTypeInfo> moneyTypes;
+    while (query->next()) {
+        moneyTypes.append({query->value(0).toString(), query->value(1).toString(),
+                           query->value(2).toString(), query->value(3).toString()});
+    }
+    return moneyTypes;
+}
+
+bool TUserManager::MoneyTypeNameExists(const TMoneyTypeInfo& info)
+{
+    return m_controller.GetIntValue(
+               QStringLiteral("select count(*) from MONEYTYPE where cName=? collate nocase and "
+                              "cUserName=? and cCode<>?"),
+               {info.cName, info.cUserName, info.cCode}) > 0;
+}
+
+bool TUserManager::AddMoneyType(TMoneyTypeInfo& info)
+{
+    info.cCode.clear();
+    if (MoneyTypeNameExists(info)) {
+        warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
+    }
+    info.cCode = TSystemController::NewId();
+    m_controller.ExecuteSQL(
+        QStringLiteral("insert into MONEYTYPE(cCode,cName,cUserName,cRemark) values(?,?,?,?)"),
+        {info.cCode, info.cName, info.cUserName, info.cRemark});
+    const int ownedByUser =
+        m_controller.GetIntValue(QStringLiteral("select count(*) from MONEYTYPE where cUserName=?"),
+                                 {info.cUserName});
+    if (ownedByUser == 1) {
+        m_controller.ExecuteSQL(
+            QStringLiteral("update OPTIONS set cDefaultMoneyType=? where cUserName=?"),
+            {info.cCode, info.cUserName});
+        if (isLoggedIn(info.cUserName)) {
+            m_controller.UserOption->cDefaultMoneyType = info.cCode;
+        }
+    }
+    return true;
+}
+
+bool TUserManager::ModifyMoneyType(const QString& oldName, const TMoneyTypeInfo& info)
+{
+    if (info.cName != oldName && MoneyTypeNameExists(info)) {
+        warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
+    }
+    return m_controller.ExecuteSQL(
+        QStringLiteral("update MONEYTYPE set cName=?,cRemark=? where cCode=? and cUserName=?"),
+        {info.cName, info.cRemark, info.cCode,
+         info.cUserName});
+}
+
+bool TUserManager::DeleteMoneyType(const TMoneyTypeInfo& info)
+{
+    const QVariantList codeAndOwner{info.cCode, info.cUserName};
+    m_controller.ExecuteSQL(QStringLiteral("delete from MONEYTYPE where cCode=? and cUserName=?"),
+                            codeAndOwner);
+    m_controller.ExecuteSQL(
+        QStringLiteral("update EXPENSETYPE set cMoneyType='' where cMoneyType=? and cUserName=?"),
+        codeAndOwner);
+    m_controller.ExecuteSQL(
+        QStringLiteral("update OPTIONS set cDefaultMoneyType='' where cDefaultMoneyType=? and "
+                       "cUserName=?"),
+        codeAndOwner);
+    // The loaded options would otherwise write the deleted default back at their next save.
+    if (isLoggedIn(info.cUserName) && m_controller.UserOption->cDefaultMoneyType == info.cCode) {
+        m_controller.UserOption->cDefaultMoneyType = QLatin1String("");
+    }
+    return true;
+}
+
+bool TUserManager::DeleteMoneyTypeWithRecords(const TMoneyTypeInfo& info, bool protectRecords)
+{
+    const QVariantList codeAndOwner{info.cCode, info.cUserName};
+    if (protectRecords) {
+        const int records = m_controller.GetIntValue(
+            QStringLiteral("select count(1) from EXPENSE where cMoneyType=? and cUserName=?"),
+            codeAndOwner);
+        if (records > 0) {
+            m_controller.ShowWarn(
+                m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_IsExists")));
+            return false;
+        }
+    } else {
+        m_controller.ExecuteSQL(
+            QStringLiteral("delete from EXPENSE where cMoneyType=? and cUserName=?"), codeAndOwner);
+    }
+    return DeleteMoneyType(info);
+}
+
+// --- fund warnings -------------------------------------------------------------
+
+QString TUserManager::loggedInName() const
+{
+    return m_controller.CurrentUser ? m_controller.CurrentUser->cUserName : QString();
+}
+
+QVariantList TUserManager::fundWarningKey(const TWarningMoneyInfo& info) const
+{
+    return {info.cUserName, info.cType,      info.cOperation,
+            info.YearText(), info.MonthText(), info.fMoney.toStoreValue()};
+}
+
+bool TUserManager::FundWarningExists(const TWarningMoneyInfo& info)
+{
+    return m_controller.GetIntValue(
+               QStringLiteral("select count(*) from FUNDWARNING where cUserName=? and cType=? "
+                              "and cOperation=? and cYear=? and cMonth=? and fMoney=?"),
+               fundWarningKey(info)) > 0;
+}
+
+bool TUserManager::AddFundWarning(const TWarningMoneyInfo& info)
+{
+    if (FundWarningExists(info)) {
+        warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
+    }
+    return m_controller.ExecuteSQL(
+        QStringLiteral("insert into FUNDWARNING(Id,cUserName,cType,cOperation,cYear,cMonth,"
+                       "fMoney,cRemark,cSetUserName) values(?,?,?,?,?,?,?,?,?)"),
+        QVariantList{TSystemController::NewId()} + fundWarningKey(info) +
+            QVariantList{info.cRemark.trimmed(), loggedInName()});
+}
+
+bool TUserManager::ModifyFundWarning(const TWarningMoneyInfo& oldInfo,
+                                     const TWarningMoneyInfo& newInfo)
+{
+    const bool identityChanged =
+        fundWarningKey(oldInfo).mid(1) != fundWarningKey(newInfo).mid(1);
+    if (identityChanged && FundWarningExists(newInfo)) {
+        warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
+    }
+    return m_controller.ExecuteSQL(
+        QStringLiteral("update FUNDWARNING set cType=?,cOperation=?,cYear=?,cMonth=?,fMoney=?,"
+                       "cRemark=?,cSetUserName=? where cUserName=? and cType=? and "
+                       "cOperation=? and cYear=? and cMonth=? and fMoney=?"),
+        fundWarningKey(newInfo).mid(1) + QVariantList{newInfo.cRemark.trimmed(), loggedInName()} +
+            fundWarningKey(oldInfo));
+}
+
+bool TUserManager::DeleteFundWarning(const TWarningMoneyInfo& info)
+{
+    return m_controller.ExecuteSQL(
+        QStringLiteral("delete from FUNDWARNING where cUserName=? and cType=? and cOperation=? "
+                       "and cYear=? and cMonth=? and fMoney=?"),
+        fundWarningKey(info));
+}

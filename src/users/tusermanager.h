@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include "budget/twarningmoneyinfo.h"
+#include "ledger/tmoneytypeinfo.h"
 
 class TSystemController;
 class TUser;
@@ -38,7 +43,53 @@ public:
     bool AddGrant(GrantKind kind, const QString& userName, const QString& otherUserName);
     bool DeleteGrant(GrantKind kind, const QString& userName, const QString& otherUserName);
 
+    // --- money types ---------------------------------------------------------
+    // A user's money types are unique by name within the user. Names compare
+    // without regard to ASCII letter case ("Cash" and "cash" are one name), as the
+    // stores of earlier versions compared them; other letters compare exactly.
+    //
+    // The user's default money type (OPTIONS.cDefaultMoneyType) follows: the first
+    // money type added becomes it, and deleting it leaves the user without one. When
+    // the owner is the logged-in user, his loaded options follow as well.
+
+    // The owner's money types ordered by name.
+    QList<TMoneyTypeInfo> GetMoneyTypes(const QString& userName);
+    // True when another money type of the owner carries this name. The money type
+    // info.cCode itself does not count, so a money type keeps its own name.
+    bool MoneyTypeNameExists(const TMoneyTypeInfo& info);
+    // Stores a new money type under a new code, which comes back in info.cCode. A
+    // taken name warns UserManagerClass_SameRecordHasExist and throws SilentAbort.
+    bool AddMoneyType(TMoneyTypeInfo& info);
+    // Renames the money type info.cCode and stores its remark. A new name (compared
+    // with oldName exactly) that another money type of the owner carries aborts as
+    // AddMoneyType does.
+    bool ModifyMoneyType(const QString& oldName, const TMoneyTypeInfo& info);
+    // Removes the money type; categories stop proposing it and it stops being the
+    // owner's default. Records that use it are left alone (see below).
+    bool DeleteMoneyType(const TMoneyTypeInfo& info);
+    // Removes a money type with the record rule of the money type dialog. With
+    // `protectRecords` a money type that records of the owner use is refused with
+    // MoneyTypeManage_DoDelete_IsExists and false comes back, nothing changed;
+    // without it those records are deleted first.
+    bool DeleteMoneyTypeWithRecords(const TMoneyTypeInfo& info, bool protectRecords);
+
+    // --- fund warnings ---------------------------------------------------------
+    // A limit row with all six identifying values of `info` exists.
+    bool FundWarningExists(const TWarningMoneyInfo& info);
+    // Stores a new limit set by the logged-in user. An identical limit warns
+    // UserManagerClass_SameRecordHasExist and throws SilentAbort.
+    bool AddFundWarning(const TWarningMoneyInfo& info);
+    // Changes the limit identified by `oldInfo`. When an identifying value changes
+    // and the new limit already exists: the same warning and abort. A change of the
+    // remark alone is saved without that check.
+    bool ModifyFundWarning(const TWarningMoneyInfo& oldInfo, const TWarningMoneyInfo& newInfo);
+    bool DeleteFundWarning(const TWarningMoneyInfo& info);
+
 private:
+    QVariantList fundWarningKey(const TWarningMoneyInfo& info) const;
+    QString loggedInName() const;
+
+    bool isLoggedIn(const QString& userName) const;
     [[noreturn]] void warnAndAbort(const QString& messageName);
     void followRenameOfLoggedInUser(const QString& oldUserName, const QString& newUserName);
     static QString grantTable(GrantKind kind);

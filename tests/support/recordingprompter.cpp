@@ -33,6 +33,12 @@ void RecordingPrompter::showSystemMessage(SystemIcon icon, const QString& captio
     m_shown.append({Kind::System, text, caption});
 }
 
+void RecordingPrompter::showNotice(const QString& text, NoticeColour colour, const QString& title)
+{
+    m_lastNoticeColour = colour;
+    m_shown.append({Kind::Notice, text, title});
+}
+
 QString RecordingPrompter::getOpenFileName(const QString&, const QString&, const QString&)
 {
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();

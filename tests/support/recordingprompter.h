@@ -10,7 +10,7 @@
 // a script. A question without a scripted answer is answered No.
 class RecordingPrompter : public Prompter {
 public:
-    enum class Kind { YesNo, Ok, Warn, Error, System };
+    enum class Kind { YesNo, Ok, Warn, Error, System, Notice };
     struct Shown {
         Kind kind;
         QString text;
@@ -23,6 +23,7 @@ public:
     void showWarn(const QString& text) override;
     void showError(const QString& text) override;
     void showSystemMessage(SystemIcon icon, const QString& caption, const QString& text) override;
+    void showNotice(const QString& text, NoticeColour colour, const QString& title) override;
     QString getOpenFileName(const QString& caption, const QString& directory,
                             const QString& filter) override;
     QString getSaveFileName(const QString& caption, const QString& directory,
@@ -35,10 +36,12 @@ public:
     QStringList texts() const;
     void clear() { m_shown.clear(); }
     SystemIcon lastSystemIcon() const { return m_lastIcon; }
+    NoticeColour lastNoticeColour() const { return m_lastNoticeColour; }
 
 private:
     QList<Shown> m_shown;
     QList<bool> m_answers;
     QStringList m_fileNames;
     SystemIcon m_lastIcon = SystemIcon::Exclamation;
+    NoticeColour m_lastNoticeColour = NoticeColour::Black;
 };

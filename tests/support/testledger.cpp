@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "core/languagefile.h"
+#include "users/tuser.h"
+#include "users/tuseroption.h"
 
 TestLedger::TestLedger(const QString& languageFile)
     : m_controller(std::make_unique<TSystemController>())
@@ -49,6 +51,16 @@ QString TestLedger::shareDir()
 QString TestLedger::shareFile(const QString& relative)
 {
     return QDir(shareDir()).filePath(relative);
+}
+
+void TestLedger::logIn(const QString& userName)
+{
+    auto user = std::make_unique<TUser>(*m_controller, userName);
+    if (!user->Load()) {
+        qFatal("no user %s to log in", qPrintable(userName));
+    }
+    m_controller->UserOption = std::make_unique<TUserOption>(*m_controller, user->cUserName);
+    m_controller->CurrentUser = std::move(user);
 }
 
 void TestLedger::exec(const QString& sql, const QVariantList& values)

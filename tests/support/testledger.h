@@ -25,6 +25,9 @@ public:
     static QString shareDir();
     static QString shareFile(const QString& relative);
 
+    // Logs the user in as the login window does: his USERS row and his options.
+    void logIn(const QString& userName);
+
     // Runs a statement with bound values; fails the test on error.
     void exec(const QString& sql, const QVariantList& values = {});
     // Runs a statement on a database file through a connection of its own.

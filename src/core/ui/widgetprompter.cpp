@@ -9,6 +9,7 @@
 #include "core/ui/tfrmokmsgbox.h"
 #include "core/ui/tfrmwarnmsgbox.h"
 #include "core/ui/tfrmyesnomsgbox.h"
+#include "notes/ui/tfrmpophintform.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int runBox(const TSystemController& controller, const QString& text,
 
 }  // namespace
 
-WidgetPrompter::WidgetPrompter(const TSystemController& controller) : m_controller(controller) {}
+WidgetPrompter::WidgetPrompter(TSystemController& controller) : m_controller(controller) {}
 
 bool WidgetPrompter::showYesNo(const QString& text)
 {
@@ -71,6 +72,12 @@ void WidgetPrompter::showSystemMessage(SystemIcon icon, const QString& caption,
     QMessageBox box(icon == SystemIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
                     caption, withNewLines(text), QMessageBox::Ok, ownerWindow());
     box.exec();
+}
+
+void WidgetPrompter::showNotice(const QString& text, NoticeColour colour, const QString& title)
+{
+    static const QColor colours[] = {Qt::black, Qt::red, QColor(0, 128, 0)};
+    TfrmPopHintForm::ShowNotice(m_controller, text, colours[int(colour)], title);
 }
 
 QString WidgetPrompter::getOpenFileName(const QString& caption, const QString& directory,

@@ -8,7 +8,7 @@ class TSystemController;
 // the system's message box and file dialogs.
 class WidgetPrompter : public Prompter {
 public:
-    explicit WidgetPrompter(const TSystemController& controller);
+    explicit WidgetPrompter(TSystemController& controller);
 
     bool showYesNo(const QString& text) override;
     void showOk(const QString& text) override;
@@ -16,11 +16,12 @@ public:
     void showWarn(const QString& text) override;
     void showError(const QString& text) override;
     void showSystemMessage(SystemIcon icon, const QString& caption, const QString& text) override;
+    void showNotice(const QString& text, NoticeColour colour, const QString& title) override;
     QString getOpenFileName(const QString& caption, const QString& directory,
                             const QString& filter) override;
     QString getSaveFileName(const QString& caption, const QString& directory,
                             const QString& filter) override;
 
 private:
-    const TSystemController& m_controller;
+    TSystemController& m_controller;
 };

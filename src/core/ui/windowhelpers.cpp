@@ -51,11 +51,15 @@ void showHeaderMenu(QTreeView* tree, const QPoint& position)
     QHeaderView* header = tree->header();
     QMenu menu(tree);
     const QAbstractItemModel* model = tree->model();
-    for (int column = 0; model && column < model->columnCount(); ++column) {
+    const int columns = model ? model->columnCount() : 0;
+    const int shownColumns = columns - header->hiddenSectionCount();
+    for (int column = 0; column < columns; ++column) {
         const QString title = model->headerData(column, Qt::Horizontal).toString();
         QAction* action = menu.addAction(title);
         action->setCheckable(true);
         action->setChecked(!header->isSectionHidden(column));
+        // The last shown column stays: without it the header, and this menu, would be gone.
+        action->setEnabled(header->isSectionHidden(column) || shownColumns > 1);
         QObject::connect(action, &QAction::toggled, tree,
                          [header, column](bool shown) { header->setSectionHidden(column, !shown); });
     }
@@ -87,8 +91,9 @@ void WindowHelpers::SetTreeStyle(QTreeView* tree, bool asList, bool showTreeLine
     tree->setAllColumnsShowFocus(true);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setProperty("showTreeLines", showTreeLines);
-    header->setHighlightSections(hotTrack);
-    tree->setAttribute(Qt::WA_Hover, hotTrack);
+    // Hot tracking: the section and, in the list look, the row under the mouse light up.
+    header->viewport()->setAttribute(Qt::WA_Hover, hotTrack);
+    tree->viewport()->setAttribute(Qt::WA_Hover, asList || hotTrack);
     if (asList) {
         header->setVisible(true);
         header->setSectionsMovable(true);
@@ -97,7 +102,12 @@ void WindowHelpers::SetTreeStyle(QTreeView* tree, bool asList, bool showTreeLine
         header->setSortIndicatorShown(true);
         tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
         tree->setRootIsDecorated(false);
-        tree->setUniformRowHeights(true);
+        if (!tree->uniformRowHeights()) {
+            tree->setUniformRowHeights(true);
+            // Rows laid out before keep no height under the new rule until the
+            // next layout: lay them out now, or they can neither be seen nor clicked.
+            tree->doItemsLayout();
+        }
         tree->setExpandsOnDoubleClick(false);
         if (!header->property(headerMenuProperty).toBool()) {
             header->setProperty(headerMenuProperty, true);

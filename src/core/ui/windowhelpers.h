@@ -21,7 +21,8 @@ public:
     // full-row multiple selection. As a tree: a hidden header, single full-row
     // selection, root decoration by `showRoot`; `showTreeLines` is kept as the
     // property "showTreeLines" for the style. `hotTrack` highlights the header
-    // under the mouse in either look.
+    // section under the mouse in either look; the list look also highlights the row
+    // under the mouse. The header menu never hides the last shown column.
     static void SetTreeStyle(QTreeView* tree, bool asList, bool showTreeLines, bool showRoot,
                              bool hotTrack);
 

@@ -1,0 +1,22 @@
+#include "core/storetransaction.h"
+
+StoreTransaction::StoreTransaction(QSqlDatabase connection)
+    : m_connection(connection), m_open(m_connection.transaction())
+{
+}
+
+StoreTransaction::~StoreTransaction()
+{
+    if (m_open) {
+        m_connection.rollback();
+    }
+}
+
+bool StoreTransaction::Commit()
+{
+    if (!m_open) {
+        return false;
+    }
+    m_open = false;
+    return m_connection.commit();
+}

@@ -1,0 +1,91 @@
+#include "notes/tnotemanage.h"
+
+#include "core/storetransaction.h"
+#include "core/systemcontroller.h"
+
+namespace {
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+}  // namespace
+
+TNoteManage::TNoteManage(TSystemController& controller) : TBaseMaintainClass(controller) {}
+
+int TNoteManage::AddNote(const TNoteInfo& note)
+{
+    if (note.IsAlarm) {
+        m_controller.ExecuteSQL(
+            QStringLiteral("insert into NOTES(Notes,dDate,cType,IsAlarm,AlarmStart,AlarmEnd,"
+                           "cUserName) values(?,?,?,?,?,?,?)"),
+            {note.Notes, note.dDate, note.cType, flag(true), note.AlarmStart, note.AlarmEnd,
+             note.cUserName});
+    } else {
+        m_controller.ExecuteSQL(
+            QStringLiteral("insert into NOTES(Notes,dDate,cType,IsAlarm,cUserName) "
+                           "values(?,?,?,?,?)"),
+            {note.Notes, note.dDate, note.cType, flag(false), note.cUserName});
+    }
+    return m_controller.GetIntValue(QStringLiteral("select last_insert_rowid()"));
+}
+
+bool TNoteManage::DeleteNote(int id)
+{
+    return m_controller.ExecuteSQL(QStringLiteral("delete from NOTES where Id=?"), {id});
+}
+
+TNoteInfo TNoteManage::GetNote(int id)
+{
+    return FindNote(id).value_or(TNoteInfo());
+}
+
+std::optional<TNoteInfo> TNoteManage::FindNote(int id)
+{
+    TNoteInfo note;
+    auto query = m_controller.GetQuery(
+        QStringLiteral("select dDate,Notes,IsAlarm,AlarmStart,AlarmEnd,cUserName from NOTES "
+                       "where Id=?"),
+        {id});
+    if (query->next()) {
+        note.dDate = query->value(0).toString();
+        note.Notes = query->value(1).toString();
+        note.IsAlarm = query->value(2).toString().trimmed() == QLatin1String("1");
+        note.AlarmStart = query->value(3).toString();
+        note.AlarmEnd = query->value(4).toString();
+        note.cUserName = query->value(5).toString();
+        return note;
+    }
+    return std::nullopt;
+}
+
+int TNoteManage::ModifyNote(const TNoteInfo& note)
+{
+    if (!note.IsAlarm) {
+        return Replace(note.Id, note);
+    }
+    m_controller.ExecuteSQL(
+        QStringLiteral("update NOTES set Notes=?,dDate=?,cType=?,IsAlarm=?,AlarmStart=?,"
+                       "AlarmEnd=? where Id=?"),
+        {note.Notes, note.dDate, note.cType, flag(true), note.AlarmStart, note.AlarmEnd, note.Id});
+    return note.Id;
+}
+
+int TNoteManage::ClearAlarm(int id)
+{
+    std::optional<TNoteInfo> note = FindNote(id);
+    if (!note) {
+        return 0;
+    }
+    note->IsAlarm = false;
+    return Replace(id, *note);
+}
+
+int TNoteManage::Replace(int id, const TNoteInfo& note)
+{
+    // Delete and insert together, so that a failure never loses the note.
+    StoreTransaction transaction(m_controller.Connection());
+    DeleteNote(id);
+    const int newId = AddNote(note);
+    transaction.Commit();
+    return newId;
+}

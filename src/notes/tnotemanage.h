@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "ledger/tbasemaintainclass.h"
+#include "notes/tnoteinfo.h"
+
+// The note operations. A note without an alarm keeps its alarm columns empty;
+// taking the alarm away from a note therefore stores it anew, under a new Id.
+class TNoteManage : public TBaseMaintainClass {
+public:
+    explicit TNoteManage(TSystemController& controller);
+
+    // Stores the note; returns its new Id.
+    int AddNote(const TNoteInfo& note);
+    bool DeleteNote(int id);
+    // The stored note (its kind left empty and its Id not set); Id 0 and empty
+    // fields when there is none.
+    TNoteInfo GetNote(int id);
+    // With an alarm the row is updated in place; without one it is stored anew
+    // (the returned Id is then a new one).
+    int ModifyNote(const TNoteInfo& note);
+    // Keeps the note's text and date without its alarm, under a new Id.
+    int ClearAlarm(int id);
+
+private:
+    std::optional<TNoteInfo> FindNote(int id);
+    // Stores the note anew in place of the note `id`.
+    int Replace(int id, const TNoteInfo& note);
+};

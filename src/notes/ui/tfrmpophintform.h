@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTextEdit;
+class QTimer;
+class TSystemController;
+
+// The pop-up notice: a small tool window that slides up in the lower right corner
+// of the screen, above the panel, shows a coloured text for the set number of
+// seconds (longer while the mouse rests on it) and slides away. It does not block
+// anything; several may be open at once. It frees itself when it closes.
+class TfrmPopHintForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 238;
+    static constexpr int ClientHeight = 170;
+    static constexpr int SlideMs = 200;
+
+    TfrmPopHintForm(TSystemController& controller, const QString& text, const QColor& colour,
+                    const QString& title);
+
+    // Opens a notice and returns at once.
+    static TfrmPopHintForm* ShowNotice(TSystemController& controller, const QString& text,
+                                       const QColor& colour, const QString& title);
+
+    // One second passed: count it while the time is not up or the mouse is over
+    // the window, otherwise close.
+    void Timer1Timer();
+    int ElapsedSeconds() const { return m_elapsed; }
+    // The place the window comes to rest: the lower right corner of the screen's
+    // available area.
+    QPoint RestPosition() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void BuildControls(const QString& text, const QColor& colour);
+    int OptionSeconds() const;
+    void SlideTo(const QPoint& target, bool closeAfter);
+
+    TSystemController& m_controller;
+    QTextEdit* RichEdit1 = nullptr;
+    QLabel* lbShowTime = nullptr;
+    QSpinBox* edtShowTime = nullptr;
+    QPushButton* btnClose = nullptr;
+    QTimer* Timer1 = nullptr;
+    int m_elapsed = 0;
+    bool m_mouseOver = false;
+    bool m_leaving = false;
+};

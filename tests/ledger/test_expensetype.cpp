@@ -1,0 +1,534 @@
+// Category trees: the code scheme, loading a tree and the store operations.
+#include <QTest>
+
+#include "core/silentabort.h"
+#include "core/systemcontroller.h"
+#include "ledger/texpensetype.h"
+#include "support/testledger.h"
+#include "users/tuseroption.h"
+
+using TypeFilter = TExpenseType::TypeFilter;
+Q_DECLARE_METATYPE(TExpenseType::TypeFilter)
+
+namespace {
+
+const QString income = QStringLiteral("0");
+const QString payout = QStringLiteral("1");
+const QString admin = QStringLiteral("admin");
+const QString bob = QStringLiteral("bob");
+
+void addUser(TestLedger& ledger, const QString& userName)
+{
+    ledger.exec("insert into USERS(cUserName,cName) values(?,?)", {userName, userName});
+    ledger.exec("insert into OPTIONS(cUserName) values(?)", {userName});
+}
+
+// Stores a category named after its code, under the parent its code names; returns its Id.
+QString addCategory(TestLedger& ledger, const QString& type, const QString& code,
+                    const QString& user = admin)
+{
+    const QString id = TSystemController::NewId();
+    const QString parent = code.length() > 3 ? code.left(code.length() - 3) : QStringLiteral("0");
+    ledger.exec(
+        "insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,PY,cMoneyType,cFundType,"
+        "fMoney,cUserName,cRemark) values(?,?,?,?,?,'','','',0,?,'')",
+        {id, code, parent, type, code, user});
+    return id;
+}
+
+void addRecord(TestLedger& ledger, const QString& type, const QString& categoryId,
+               const QString& categoryCode, const QString& user = admin)
+{
+    ledger.exec(
+        "insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,dDate,"
+        "cUserName) values(?,?,?,?,'',10,'2008-03-05',?)",
+        {TSystemController::NewId(), type, categoryId, categoryCode, user});
+}
+
+// The tree as indented names: one blank per level below the top nodes.
+void appendOutline(const ExpenseTypeNode& node, int depth, QStringList& lines)
+{
+    lines.append(QString(depth, QLatin1Char(' ')) + node.Info.cName);
+    for (const ExpenseTypeNode& child : node.Children) {
+        appendOutline(child, depth + 1, lines);
+    }
+}
+
+QStringList outline(const QList<ExpenseTypeNode>& tops)
+{
+    QStringList lines;
+    for (const ExpenseTypeNode& top : tops) {
+        appendOutline(top, 0, lines);
+    }
+    return lines;
+}
+
+QStringList codesOf(TestLedger& ledger, const QString& type, const QString& user = admin)
+{
+    QStringList codes;
+    const auto query = ledger.controller().GetQuery(
+        "select cCode from EXPENSETYPE where cType=? and cUserName=? order by cCode", {type, user});
+    while (query->next()) {
+        codes.append(query->value(0).toString());
+    }
+    return codes;
+}
+
+int recordCount(TestLedger& ledger, const QString& type, const QString& user = admin)
+{
+    return ledger.controller().GetIntValue(
+        "select count(*) from EXPENSE where cType=? and cUserName=?", {type, user});
+}
+
+TExpenseTypeInfo categoryAt(const QString& type, const QString& code, const QString& id = {})
+{
+    TExpenseTypeInfo info;
+    info.Id = id;
+    info.cCode = code;
+    info.cType = type;
+    info.cUserName = admin;
+    return info;
+}
+
+}  // namespace
+
+class TestExpenseType : public QObject {
+    Q_OBJECT
+private slots:
+    void newCodeFollowsTheSegmentScheme_data();
+    void newCodeFollowsTheSegmentScheme();
+    void parentWithChild999RefusesEvenWithGaps_data();
+    void parentWithChild999RefusesEvenWithGaps();
+    void bothTopNodesFollowFirstShow_data();
+    void bothTopNodesFollowFirstShow();
+    void rowsHangUnderTheirNearestExistingAncestor();
+    void levelLimitAppliesToTheOwnTreeOnly_data();
+    void levelLimitAppliesToTheOwnTreeOnly();
+    void typeFilterShowsOneTopNode_data();
+    void typeFilterShowsOneTopNode();
+    void loadedNodesCarryNamesAndNone();
+    void topNodeNamesFollowTheUserLanguage();
+    void rightButtonTogglesFromTheLoadedState();
+    void addAndModifyStoreExactlyWhatTheyShould();
+    void deleteRemovesTheSubtreeOfOneTypeAndUser();
+    void recordsAreCountedPerCategoryAndRemovedPerSubtree();
+    void protectedRecordsRefuseOnlyTheirOwnCategory();
+    void removingATopNodeAsksFirst();
+};
+
+// --- the code scheme -------------------------------------------------------------
+
+void TestExpenseType::newCodeFollowsTheSegmentScheme_data()
+{
+    QTest::addColumn<QStringList>("payoutCodes");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("newCode");
+    QTest::newRow("first top-level") << QStringList() << "0"
+                                     << "001";
+    QTest::newRow("first child") << QStringList{"005"} << "005"
+                                 << "005001";
+    QTest::newRow("after the highest, gaps kept") << QStringList{"005", "005001", "005007"} << "005"
+                                                  << "005008";
+    QTest::newRow("grandchildren do not count")
+        << QStringList{"001", "001001", "001001009"} << "001"
+        << "001002";
+    QTest::newRow("children do not count at top level") << QStringList{"001", "001005"} << "0"
+                                                        << "002";
+    QTest::newRow("top level after 099") << QStringList{"001", "099"} << "0"
+                                         << "100";
+    QTest::newRow("wildcards in the parent are literal") << QStringList{"001", "001004"} << "0_%"
+                                                         << "0_%001";
+}
+
+void TestExpenseType::newCodeFollowsTheSegmentScheme()
+{
+    QFETCH(QStringList, payoutCodes);
+    QFETCH(QString, parent);
+    QFETCH(QString, newCode);
+    TestLedger ledger;
+    addUser(ledger, bob);
+    for (const QString& code : payoutCodes) {
+        addCategory(ledger, payout, code);
+    }
+    // Higher numbers of the other type and of another user must not count.
+    for (const char* code : {"150", "005050", "001009", "099900"}) {
+        addCategory(ledger, income, code);
+        addCategory(ledger, payout, code, bob);
+    }
+    TExpenseType expenseType(ledger.controller());
+    QCOMPARE(expenseType.GetNewCode(parent, payout, admin), newCode);
+    QVERIFY(ledger.prompter().shown().isEmpty());
+}
+
+void TestExpenseType::parentWithChild999RefusesEvenWithGaps_data()
+{
+    QTest::addColumn<QStringList>("payoutCodes");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("child level") << QStringList{"001", "001001", "001999"} << "001";
+    QTest::newRow("top level") << QStringList{"002", "999"} << "0";
+}
+
+void TestExpenseType::parentWithChild999RefusesEvenWithGaps()
+{
+    QFETCH(QStringList, payoutCodes);
+    QFETCH(QString, parent);
+    TestLedger ledger;
+    for (const QString& code : payoutCodes) {
+        addCategory(ledger, payout, code);
+    }
+    TExpenseType expenseType(ledger.controller());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, expenseType.GetNewCode(parent, payout, admin));
+    QCOMPARE(ledger.prompter().shown().size(), 1);
+    QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
+    QCOMPARE(ledger.prompter().shown().first().text,
+             ledger.controller().SystemMessage("ExpenseTypeClass_GetNewCode_CodeIsTooBig"));
+}
+
+// --- loading a tree ------------------------------------------------------------------
+
+void TestExpenseType::bothTopNodesFollowFirstShow_data()
+{
+    QTest::addColumn<QString>("firstShow");
+    QTest::addColumn<QStringList>("incomeCodes");
+    QTest::addColumn<QStringList>("payoutCodes");
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("nothing, payout first")
+        << "1" << QStringList() << QStringList() << QStringList{"Payout", "Income"};
+    QTest::newRow("nothing, income first")
+        << "0" << QStringList() << QStringList() << QStringList{"Income", "Payout"};
+    QTest::newRow("payout only, income first")
+        << "0" << QStringList() << QStringList{"001", "001001"}
+        << QStringList{"Income", "Payout", " 001", "  001001"};
+    QTest::newRow("income only, payout first")
+        << "1" << QStringList{"001"} << QStringList() << QStringList{"Payout", "Income", " 001"};
+    QTest::newRow("both, payout first") << "1" << QStringList{"001"} << QStringList{"002"}
+                                        << QStringList{"Payout", " 002", "Income", " 001"};
+}
+
+void TestExpenseType::bothTopNodesFollowFirstShow()
+{
+    QFETCH(QString, firstShow);
+    QFETCH(QStringList, incomeCodes);
+    QFETCH(QStringList, payoutCodes);
+    QFETCH(QStringList, tree);
+    TestLedger ledger;
+    ledger.logIn(admin);
+    ledger.controller().UserOption->cFirstShow = firstShow;
+    for (const QString& code : incomeCodes) {
+        addCategory(ledger, income, code);
+    }
+    for (const QString& code : payoutCodes) {
+        addCategory(ledger, payout, code);
+    }
+    TExpenseType expenseType(ledger.controller());
+    const auto tops = expenseType.LoadExpenseTypeTree(admin, false, true, TypeFilter::BothTypes);
+    QCOMPARE(outline(tops), tree);
+    QCOMPARE(outline(expenseType.Tree()), tree);
+}
+
+void TestExpenseType::rowsHangUnderTheirNearestExistingAncestor()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    // Stored out of order; 002001 and 003 are missing.
+    for (const char* code :
+         {"002", "001002", "003001", "001", "002002", "001001003", "002001001", "001001"}) {
+        addCategory(ledger, payout, code);
+    }
+    TExpenseType expenseType(ledger.controller());
+    const auto tops = expenseType.LoadExpenseTypeTree(admin, false, true, TypeFilter::PayoutOnly);
+    const QStringList tree{"Payout", " 001",        "  001001", "   001001003", "  001002",
+                           " 002",   "  002001001", "  002002", " 003001"};
+    QCOMPARE(outline(tops), tree);
+    const TExpenseTypeInfo& child = tops[0].Children[0].Children[1].Info;
+    QCOMPARE(child.cCode, QStringLiteral("001002"));
+    QCOMPARE(child.cParentCode, QStringLiteral("001"));
+}
+
+void TestExpenseType::levelLimitAppliesToTheOwnTreeOnly_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("applyLimit");
+    QTest::addColumn<int>("levelLimit");
+    QTest::addColumn<QStringList>("tree");
+    const QStringList allLevels{"Payout", " 001", "  001001", "   001001001", "Income"};
+    QTest::newRow("own tree, limited")
+        << admin << true << 2 << QStringList{"Payout", " 001", "  001001", "Income"};
+    QTest::newRow("own tree, not limited") << admin << false << 0 << allLevels;
+    QTest::newRow("another user's tree") << bob << true << 0 << allLevels;
+}
+
+void TestExpenseType::levelLimitAppliesToTheOwnTreeOnly()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, applyLimit);
+    QFETCH(int, levelLimit);
+    QFETCH(QStringList, tree);
+    TestLedger ledger;
+    addUser(ledger, bob);
+    ledger.logIn(admin);
+    ledger.controller().UserOption->TreeLevel = 2;
+    for (const char* code : {"001", "001001", "001001001"}) {
+        addCategory(ledger, payout, code, admin);
+        addCategory(ledger, payout, code, bob);
+    }
+    TExpenseType expenseType(ledger.controller());
+    QCOMPARE(
+        outline(expenseType.LoadExpenseTypeTree(user, applyLimit, false, TypeFilter::BothTypes)),
+        tree);
+    QCOMPARE(expenseType.LevelLimit(), levelLimit);
+}
+
+void TestExpenseType::typeFilterShowsOneTopNode_data()
+{
+    QTest::addColumn<TypeFilter>("filter");
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("income only") << TypeFilter::IncomeOnly << QStringList{"Income", " 001"};
+    QTest::newRow("payout only") << TypeFilter::PayoutOnly << QStringList{"Payout", " 002"};
+}
+
+void TestExpenseType::typeFilterShowsOneTopNode()
+{
+    QFETCH(TypeFilter, filter);
+    QFETCH(QStringList, tree);
+    TestLedger ledger;
+    ledger.logIn(admin);
+    ledger.controller().UserOption->cFirstShow = income;
+    addCategory(ledger, income, "001");
+    addCategory(ledger, payout, "002");
+    TExpenseType expenseType(ledger.controller());
+    QCOMPARE(outline(expenseType.LoadExpenseTypeTree(admin, false, true, filter)), tree);
+}
+
+void TestExpenseType::loadedNodesCarryNamesAndNone()
+{
+    TestLedger ledger;
+    addUser(ledger, bob);
+    ledger.logIn(admin);
+    const QString cash = TSystemController::NewId();
+    const QString bobsCard = TSystemController::NewId();
+    ledger.exec("insert into MONEYTYPE(cCode,cName,cUserName) values(?,'Cash','admin')", {cash});
+    ledger.exec("insert into MONEYTYPE(cCode,cName,cUserName) values(?,'Card','bob')", {bobsCard});
+    const QString limited = addCategory(ledger, payout, "001");
+    ledger.exec(
+        "update EXPENSETYPE set cMoneyType=?,cFundType='1',fMoney=12.5,PY='x',"
+        "cRemark='r' where Id=?",
+        {cash, limited});
+    const QString blank = addCategory(ledger, payout, "002");
+    ledger.exec("update EXPENSETYPE set cMoneyType=null,cFundType=' ' where Id=?", {blank});
+    const QString foreign = addCategory(ledger, payout, "003");
+    ledger.exec("update EXPENSETYPE set cMoneyType=?,cFundType='0' where Id=?",
+                {bobsCard, foreign});
+
+    TExpenseType expenseType(ledger.controller());
+    const auto tops = expenseType.LoadExpenseTypeTree(admin, false, true, TypeFilter::PayoutOnly);
+    QCOMPARE(tops[0].Children.size(), 3);
+    const TExpenseTypeInfo& first = tops[0].Children[0].Info;
+    QCOMPARE(first.Id, limited);
+    QCOMPARE(first.cParentCode, QStringLiteral("0"));
+    QCOMPARE(first.cTypeName, QStringLiteral("Payout"));
+    QCOMPARE(first.cMoneyType, cash);
+    QCOMPARE(first.cMoneyTypeName, QStringLiteral("Cash"));
+    QCOMPARE(first.cFundType, QStringLiteral("1"));
+    QCOMPARE(first.cFundTypeName, QStringLiteral("Warning line"));
+    QCOMPARE(first.fMoney, Money::fromCents(1250));
+    QCOMPARE(first.PY, QStringLiteral("x"));
+    QCOMPARE(first.cRemark, QStringLiteral("r"));
+    QCOMPARE(first.cUserName, admin);
+
+    const TExpenseTypeInfo& none = tops[0].Children[1].Info;
+    QCOMPARE(none.cMoneyType, QStringLiteral("-1"));
+    QCOMPARE(none.cMoneyTypeName, QString());
+    QCOMPARE(none.cFundType, QStringLiteral("-1"));
+    QCOMPARE(none.cFundTypeName, QString());
+
+    // Another user's money type does not name a category, even with its code.
+    const TExpenseTypeInfo& third = tops[0].Children[2].Info;
+    QCOMPARE(third.cMoneyTypeName, QString());
+    QCOMPARE(third.cFundTypeName, QStringLiteral("Quota"));
+
+    const TExpenseTypeInfo& top = tops[0].Info;
+    QVERIFY(top.IsTopNode());
+    QCOMPARE(top.cParentCode, QStringLiteral("0"));
+    QCOMPARE(top.cType, payout);
+    QCOMPARE(top.cFundType, QStringLiteral("-1"));
+}
+
+void TestExpenseType::topNodeNamesFollowTheUserLanguage()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    ledger.controller().UserOption->SetLanguage("Chinese");
+    ledger.controller().UserOption->cFirstShow = income;
+    addCategory(ledger, payout, "001");
+    TExpenseType expenseType(ledger.controller());
+    const auto tops = expenseType.LoadExpenseTypeTree(admin, false, true, TypeFilter::BothTypes);
+    QCOMPARE(outline(tops), (QStringList{"收入", "支出", " 001"}));
+    QCOMPARE(tops[1].Children[0].Info.cTypeName, QStringLiteral("支出"));
+}
+
+void TestExpenseType::rightButtonTogglesFromTheLoadedState()
+{
+    TestLedger ledger;
+    TExpenseType expenseType(ledger.controller());
+    expenseType.LoadExpenseTypeTree(admin, false, false, TypeFilter::BothTypes);
+    QVERIFY(!expenseType.IsFullyExpanded());
+    QVERIFY(expenseType.ToggleExpanded());
+    QVERIFY(!expenseType.ToggleExpanded());
+    expenseType.LoadExpenseTypeTree(admin, false, true, TypeFilter::BothTypes);
+    QVERIFY(expenseType.LoadedExpanded());
+    QVERIFY(!expenseType.ToggleExpanded());
+    QVERIFY(!expenseType.IsFullyExpanded());
+}
+
+// --- store operations ------------------------------------------------------------------
+
+void TestExpenseType::addAndModifyStoreExactlyWhatTheyShould()
+{
+    TestLedger ledger;
+    TExpenseType expenseType(ledger.controller());
+    TExpenseTypeInfo info = categoryAt(payout, "001");
+    info.cParentCode = "0";
+    info.cName = "  O'Brien 50%_off 餐饮 ";
+    info.cMoneyType = "-1";
+    info.cFundType = "-1";
+    info.fMoney = Money::fromDouble(12.345);
+    info.cRemark = " it's ";
+    QVERIFY(expenseType.AddExpenseType(info));
+    QCOMPARE(info.Id.size(), 38);
+
+    auto stored = [&](const QString& column) {
+        return ledger.controller().GetTextValue(
+            QStringLiteral("select %1 from EXPENSETYPE where Id=?").arg(column), {info.Id});
+    };
+    QCOMPARE(stored("cName"), QStringLiteral("O'Brien 50%_off 餐饮"));
+    QCOMPARE(stored("PY"), QStringLiteral("O'Brien 50%_off CY"));
+    QCOMPARE(stored("cRemark"), QStringLiteral("it's"));
+    auto storedAmount = [&] {
+        return ledger.controller().GetMoneyValue("select fMoney from EXPENSETYPE where Id=?",
+                                                 {info.Id});
+    };
+    QCOMPARE(storedAmount(), Money::fromCents(1235));
+    QCOMPARE(ledger.controller().GetIntValue(
+                 "select count(*) from EXPENSETYPE where cMoneyType='' and cFundType=''"),
+             1);
+
+    TExpenseTypeInfo changed = categoryAt(income, "777");
+    changed.cParentCode = "777";
+    changed.cUserName = bob;
+    changed.cName = "Food 食品";
+    changed.cMoneyType = "{M}";
+    changed.cFundType = "0";
+    changed.fMoney = Money::fromCents(5000);
+    QVERIFY(expenseType.ModifyExpenseType(info, changed));
+    QCOMPARE(stored("cName"), QStringLiteral("Food 食品"));
+    QCOMPARE(stored("PY"), QStringLiteral("Food SP"));
+    QCOMPARE(stored("cMoneyType"), QStringLiteral("{M}"));
+    QCOMPARE(stored("cFundType"), QStringLiteral("0"));
+    QCOMPARE(storedAmount(), Money::fromCents(5000));
+    QCOMPARE(stored("cRemark"), QString());
+    QCOMPARE(stored("cCode || cParentCode || cType || cUserName"), QStringLiteral("00101admin"));
+}
+
+void TestExpenseType::deleteRemovesTheSubtreeOfOneTypeAndUser()
+{
+    TestLedger ledger;
+    addUser(ledger, bob);
+    for (const char* code : {"001", "001001", "001001003", "001002", "002", "00%"}) {
+        addCategory(ledger, payout, code);
+    }
+    addCategory(ledger, income, "001");
+    addCategory(ledger, income, "001001");
+    addCategory(ledger, payout, "001", bob);
+    TExpenseType expenseType(ledger.controller());
+
+    QVERIFY(expenseType.DeleteExpenseType(categoryAt(payout, "001")));
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"00%", "002"}));
+    // A wildcard in a code matches only itself.
+    expenseType.DeleteExpenseType(categoryAt(payout, "00%"));
+    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    QCOMPARE(codesOf(ledger, income), (QStringList{"001", "001001"}));
+    QCOMPARE(codesOf(ledger, payout, bob), QStringList{"001"});
+
+    QVERIFY(expenseType.DeleteExpenseType(categoryAt(income, "0")));
+    QCOMPARE(codesOf(ledger, income), QStringList());
+    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    QCOMPARE(codesOf(ledger, payout, bob), QStringList{"001"});
+}
+
+void TestExpenseType::recordsAreCountedPerCategoryAndRemovedPerSubtree()
+{
+    TestLedger ledger;
+    addUser(ledger, bob);
+    const QString food = addCategory(ledger, payout, "001");
+    const QString meals = addCategory(ledger, payout, "001001");
+    const QString rent = addCategory(ledger, payout, "002");
+    const QString salary = addCategory(ledger, income, "001");
+    const QString bobsFood = addCategory(ledger, payout, "001", bob);
+    addRecord(ledger, payout, meals, "001001");
+    addRecord(ledger, payout, meals, "001001");
+    addRecord(ledger, payout, rent, "002");
+    addRecord(ledger, income, salary, "001");
+    addRecord(ledger, payout, bobsFood, "001", bob);
+    TExpenseType expenseType(ledger.controller());
+
+    QCOMPARE(expenseType.GetRecordCount(categoryAt(payout, "001", food)), 0);
+    QCOMPARE(expenseType.GetRecordCount(categoryAt(payout, "001001", meals)), 2);
+    QCOMPARE(expenseType.GetRecordCount(categoryAt(payout, "0")), 3);
+    QCOMPARE(expenseType.GetRecordCount(categoryAt(income, "0")), 1);
+
+    QVERIFY(expenseType.DeleteRecords(categoryAt(payout, "001", food)));
+    QCOMPARE(recordCount(ledger, payout), 1);
+    QCOMPARE(recordCount(ledger, income), 1);
+    QCOMPARE(recordCount(ledger, payout, bob), 1);
+    QVERIFY(expenseType.DeleteRecords(categoryAt(payout, "0")));
+    QCOMPARE(recordCount(ledger, payout), 0);
+    QCOMPARE(recordCount(ledger, income), 1);
+}
+
+void TestExpenseType::protectedRecordsRefuseOnlyTheirOwnCategory()
+{
+    TestLedger ledger;
+    const QString food = addCategory(ledger, payout, "001");
+    const QString meals = addCategory(ledger, payout, "001001");
+    addCategory(ledger, payout, "002");
+    addRecord(ledger, payout, meals, "001001");
+    TExpenseType expenseType(ledger.controller());
+
+    QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001001", meals), true));
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{ledger.controller().SystemMessage("MoneyTypeManage_DoDelete_IsExists")});
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "002"}));
+
+    // The parent has no records of its own: it goes, its child with it, the records stay.
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001", food), true));
+    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    QCOMPARE(recordCount(ledger, payout), 1);
+}
+
+void TestExpenseType::removingATopNodeAsksFirst()
+{
+    TestLedger ledger;
+    const QString food = addCategory(ledger, payout, "001");
+    const QString salary = addCategory(ledger, income, "001");
+    addRecord(ledger, payout, food, "001");
+    addRecord(ledger, income, salary, "001");
+    TExpenseType expenseType(ledger.controller());
+    const QString question = ledger.controller().SystemMessage("DeleteAllPayout");
+
+    ledger.prompter().answerNext(false);
+    QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "0"), false));
+    QCOMPARE(ledger.prompter().texts(), QStringList{question});
+    QCOMPARE(recordCount(ledger, payout), 1);
+    QCOMPARE(codesOf(ledger, payout), QStringList{"001"});
+
+    ledger.prompter().answerNext(true);
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "0"), false));
+    QCOMPARE(recordCount(ledger, payout), 0);
+    QCOMPARE(codesOf(ledger, payout), QStringList());
+    QCOMPARE(recordCount(ledger, income), 1);
+    QCOMPARE(codesOf(ledger, income), QStringList{"001"});
+}
+
+QTEST_GUILESS_MAIN(TestExpenseType)
+#include "test_expensetype.moc"
