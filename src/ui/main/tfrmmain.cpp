@@ -4,6 +4,7 @@
 
 #include "core/appinfo.h"
 #include "core/systemcontroller.h"
+#include "notes/notereminder.h"
 #include "users/tuser.h"
 
 namespace {
@@ -57,4 +58,14 @@ void TfrmMain::ShowAndRaise()
     }
     raise();
     activateWindow();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_remindedSinceLogin) {
+        // Today's alarms, once after each login.
+        m_remindedSinceLogin = true;
+        NoteReminder(m_controller).Show();
+    }
 }

@@ -23,9 +23,13 @@ public:
     // Brings the window to the front, restored when it was minimised.
     void ShowAndRaise();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildStatusBar();
 
     TSystemController& m_controller;
     QList<QLabel*> m_panels;
+    bool m_remindedSinceLogin = false;
 };

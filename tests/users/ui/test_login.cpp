@@ -23,6 +23,7 @@
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 #include "users/ui/tfrmlogin.h"
+#include "support/fixedclock.h"
 #include "support/recordingprompter.h"
 #include "support/testledger.h"
 
@@ -148,6 +149,7 @@ private slots:
     void missingConfigFileRemembersNothing();
     void versionLabelWithoutSystemRow();
     void unreadableUserLanguageEndsTheProgram();
+    void mainWindowRemindsTodaysNotes();
 };
 
 void TestLogin::newInstallationLogsInTheAdministrator()
@@ -338,6 +340,23 @@ void TestLogin::unreadableUserLanguageEndsTheProgram()
     QCOMPARE(shown.text, "The language file's format is not right!\r\n文件名：" + bad.fileName());
     QVERIFY(!app.controller.LanguageRoot());
     QVERIFY(!app.flow->MainWindow());
+}
+
+void TestLogin::mainWindowRemindsTodaysNotes()
+{
+    FixedClock clock(2008, 5, 10);
+    Installation app;
+    app.seed("insert into NOTES(Notes,dDate,IsAlarm,AlarmStart,AlarmEnd,cUserName) "
+             "values('Call the plumber','2008-05-01 09:00:00','1','2008-05-09','2008-05-11','admin')");
+    QCOMPARE(app.start(), ApplicationFlow::Outcome::Run);
+    QCOMPARE(app.prompter.shown().size(), 1);
+    QCOMPARE(app.prompter.shown().first().kind, RecordingPrompter::Kind::Notice);
+    QCOMPARE(app.prompter.shown().first().text, QStringLiteral("1.Call the plumber...\r\n"));
+    QCOMPARE(app.prompter.lastNoticeColour(), Prompter::NoticeColour::Red);
+    // Shown again later (restored from the panel, say): no second reminder.
+    app.flow->MainWindow()->hide();
+    app.flow->MainWindow()->show();
+    QCOMPARE(app.prompter.shown().size(), 1);
 }
 
 QTEST_MAIN(TestLogin)
