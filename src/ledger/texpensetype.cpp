@@ -278,6 +278,25 @@ bool TExpenseType::AddExpenseType(TExpenseTypeInfo& info)
          info.cRemark.trimmed()});
 }
 
+bool TExpenseType::AddExpenseTypeNear(const TExpenseTypeInfo& focused, bool besideFocused,
+                                      TExpenseTypeInfo& info)
+{
+    info.cType = focused.cType;
+    info.cUserName = focused.cUserName;
+    if (focused.IsTopNode()) {
+        info.cParentCode = topCode;
+    } else {
+        info.cParentCode = besideFocused ? focused.cParentCode : focused.cCode;
+    }
+    info.cCode = GetNewCode(info.cParentCode, info.cType, info.cUserName);
+    return AddExpenseType(info);
+}
+
+QString TExpenseType::FundTypeToStore(int fundType, Money amount)
+{
+    return fundType >= 0 && !amount.isZero() ? QString::number(fundType) : QString();
+}
+
 bool TExpenseType::ModifyExpenseType(const TExpenseTypeInfo& oldInfo,
                                      const TExpenseTypeInfo& newInfo)
 {

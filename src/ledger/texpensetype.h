@@ -58,6 +58,17 @@ public:
     // Stores a new category under a new Id, which comes back in info.Id. Name and
     // remark are trimmed and the short key is made from the name.
     bool AddExpenseType(TExpenseTypeInfo& info);
+    // Stores a new category in the tree of `focused` (its type and owner), beside
+    // it - a child of its parent - or below it. A top node has nothing beside it:
+    // either way its new category is a top-level one. The code is GetNewCode's,
+    // refusal included; info comes back with Id, code, parent, type and owner.
+    bool AddExpenseTypeNear(const TExpenseTypeInfo& focused, bool besideFocused,
+                            TExpenseTypeInfo& info);
+    // The fund type a category stores for the chosen one (its position in the fund
+    // type list, -1 for none) and the amount: the position only when a fund type is
+    // chosen and the amount is not 0, otherwise none (empty). The amount itself is
+    // stored either way.
+    static QString FundTypeToStore(int fundType, Money amount);
     // Changes name, short key, money type, fund type, amount and remark of the row
     // oldInfo.Id; code, parent, type and owner never change.
     bool ModifyExpenseType(const TExpenseTypeInfo& oldInfo, const TExpenseTypeInfo& newInfo);

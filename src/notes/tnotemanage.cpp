@@ -1,5 +1,7 @@
 #include "notes/tnotemanage.h"
 
+#include "core/datetext.h"
+#include "core/silentabort.h"
 #include "core/storetransaction.h"
 #include "core/systemcontroller.h"
 
@@ -11,6 +13,30 @@ QString flag(bool on)
 }  // namespace
 
 TNoteManage::TNoteManage(TSystemController& controller) : TBaseMaintainClass(controller) {}
+
+TNoteInfo TNoteManage::MakeNote(const QString& owner, const QString& text, const QDateTime& date,
+                                bool alarm, const QDate& alarmStart, const QDate& alarmEnd)
+{
+    TNoteInfo note;
+    note.cUserName = owner;
+    note.Notes = text;
+    note.dDate = DateText::fromDateTime(date);
+    note.IsAlarm = alarm;
+    if (alarm) {
+        note.AlarmStart = DateText::fromDate(alarmStart);
+        note.AlarmEnd = DateText::fromDate(alarmEnd);
+    }
+    return note;
+}
+
+int TNoteManage::SaveNote(const TNoteInfo& note)
+{
+    if (note.Notes.trimmed().isEmpty()) {
+        m_controller.ShowWarn(m_controller.SystemMessage(QStringLiteral("NoteIsNull")));
+        throw SilentAbort();
+    }
+    return note.Id == 0 ? AddNote(note) : ModifyNote(note);
+}
 
 int TNoteManage::AddNote(const TNoteInfo& note)
 {

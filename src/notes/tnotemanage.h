@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <optional>
 
 #include "ledger/tbasemaintainclass.h"
@@ -10,6 +12,16 @@
 class TNoteManage : public TBaseMaintainClass {
 public:
     explicit TNoteManage(TSystemController& controller);
+
+    // A note as the user enters it: the date and the alarm period written in the
+    // store's forms, no alarm period without an alarm, no kind.
+    static TNoteInfo MakeNote(const QString& owner, const QString& text, const QDateTime& date,
+                              bool alarm, const QDate& alarmStart, const QDate& alarmEnd);
+
+    // Stores a new note (Id 0) or changes the note Id; returns the Id it is kept
+    // under. A note without text is refused with NoteIsNull and the command is
+    // abandoned (SilentAbort).
+    int SaveNote(const TNoteInfo& note);
 
     // Stores the note; returns its new Id.
     int AddNote(const TNoteInfo& note);

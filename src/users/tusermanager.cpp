@@ -109,6 +109,14 @@ bool TUserManager::DeleteGrant(GrantKind kind, const QString& userName,
     return true;
 }
 
+void TUserManager::AskForOtherLedger(const QString& owner)
+{
+    if (owner != loggedInName() && !m_controller.ShowYesNo(m_controller.SystemMessage(
+                                       QStringLiteral("Main_btnOKClick_NotIsCurrentUser")))) {
+        throw SilentAbort();
+    }
+}
+
 // --- money types -------------------------------------------------------------
 
 bool TUserManager::isLoggedIn(const QString& userName) const

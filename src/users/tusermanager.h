@@ -43,6 +43,12 @@ public:
     bool AddGrant(GrantKind kind, const QString& userName, const QString& otherUserName);
     bool DeleteGrant(GrantKind kind, const QString& userName, const QString& otherUserName);
 
+    // A change to the data of `owner`, when he is not the logged-in user (a user
+    // whose data the logged-in one may see), goes ahead only after a Yes to
+    // Main_btnOKClick_NotIsCurrentUser; a No throws SilentAbort. Nothing is asked
+    // about the logged-in user's own data.
+    void AskForOtherLedger(const QString& owner);
+
     // --- money types ---------------------------------------------------------
     // A user's money types are unique by name within the user. Names compare
     // without regard to ASCII letter case ("Cash" and "cash" are one name), as the

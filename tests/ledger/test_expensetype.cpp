@@ -110,6 +110,10 @@ private slots:
     void topNodeNamesFollowTheUserLanguage();
     void rightButtonTogglesFromTheLoadedState();
     void addAndModifyStoreExactlyWhatTheyShould();
+    void addNearPlacesTheCategoryInTheFocusedTree_data();
+    void addNearPlacesTheCategoryInTheFocusedTree();
+    void fundTypeIsStoredOnlyWithAnAmount_data();
+    void fundTypeIsStoredOnlyWithAnAmount();
     void deleteRemovesTheSubtreeOfOneTypeAndUser();
     void recordsAreCountedPerCategoryAndRemovedPerSubtree();
     void protectedRecordsRefuseOnlyTheirOwnCategory();
@@ -428,6 +432,80 @@ void TestExpenseType::addAndModifyStoreExactlyWhatTheyShould()
     QCOMPARE(storedAmount(), Money::fromCents(5000));
     QCOMPARE(stored("cRemark"), QString());
     QCOMPARE(stored("cCode || cParentCode || cType || cUserName"), QStringLiteral("00101admin"));
+}
+
+void TestExpenseType::addNearPlacesTheCategoryInTheFocusedTree_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<QString>("newCode");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("beside a category: its parent's next child")
+        << admin << "001002" << true << "001003"
+        << "001";
+    QTest::newRow("below a category: its own next child")
+        << admin << "001002" << false << "001002001"
+        << "001002";
+    QTest::newRow("beside a top-level category: top level") << admin << "001" << true << "003"
+                                                            << "0";
+    QTest::newRow("beside the top node: top level") << admin << "0" << true << "003"
+                                                    << "0";
+    QTest::newRow("below the top node: top level") << admin << "0" << false << "003"
+                                                   << "0";
+    QTest::newRow("in another user's tree") << bob << "0" << false << "001"
+                                            << "0";
+}
+
+void TestExpenseType::addNearPlacesTheCategoryInTheFocusedTree()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, focused);
+    QFETCH(bool, beside);
+    QFETCH(QString, newCode);
+    QFETCH(QString, parent);
+    TestLedger ledger;
+    addUser(ledger, bob);
+    for (const char* code : {"001", "001001", "001002", "002"}) {
+        addCategory(ledger, payout, code);
+    }
+    addCategory(ledger, income, "001");
+    TExpenseTypeInfo near = categoryAt(payout, focused);
+    near.cParentCode = focused.length() > 3 ? focused.left(focused.length() - 3) : "0";
+    near.cUserName = owner;
+    TExpenseTypeInfo info;
+    info.cName = "Tea";
+    info.cType = income;  // the focused category's type and owner win
+    info.cUserName = admin;
+
+    TExpenseType expenseType(ledger.controller());
+    QVERIFY(expenseType.AddExpenseTypeNear(near, beside, info));
+    QCOMPARE(info.cCode, newCode);
+    QCOMPARE(info.cParentCode, parent);
+    QCOMPARE(ledger.controller().GetTextValue(
+                 "select cName from EXPENSETYPE where cCode=? and cParentCode=? and cType=? and "
+                 "cUserName=? and Id=?",
+                 {newCode, parent, payout, owner, info.Id}),
+             QStringLiteral("Tea"));
+}
+
+void TestExpenseType::fundTypeIsStoredOnlyWithAnAmount_data()
+{
+    QTest::addColumn<int>("fundType");
+    QTest::addColumn<Money>("amount");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("quota") << 0 << Money::fromCents(3000) << "0";
+    QTest::newRow("warning line") << 1 << Money::fromCents(1) << "1";
+    QTest::newRow("no fund type") << -1 << Money::fromCents(5000) << "";
+    QTest::newRow("no amount") << 1 << Money() << "";
+}
+
+void TestExpenseType::fundTypeIsStoredOnlyWithAnAmount()
+{
+    QFETCH(int, fundType);
+    QFETCH(Money, amount);
+    QFETCH(QString, stored);
+    QCOMPARE(TExpenseType::FundTypeToStore(fundType, amount), stored);
 }
 
 void TestExpenseType::deleteRemovesTheSubtreeOfOneTypeAndUser()

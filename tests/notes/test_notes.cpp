@@ -1,10 +1,13 @@
 // Notes, the notebook's searches and the reminder of today's alarms.
+#include <QSqlRecord>
 #include <QTest>
 
+#include "core/silentabort.h"
+#include "core/textformat.h"
+#include "notes/noteline.h"
 #include "notes/notereminder.h"
 #include "notes/notesearch.h"
 #include "notes/tnotemanage.h"
-#include "core/textformat.h"
 #include "support/fixedclock.h"
 #include "support/testledger.h"
 
@@ -40,6 +43,8 @@ class TestNotes : public QObject {
 private slots:
     void notesWithoutAlarmKeepTheAlarmColumnsEmpty();
     void losingTheAlarmStoresTheNoteAnew();
+    void savingRefusesANoteWithoutText();
+    void listLinesAreTrimmedAndMarked();
     void searchesCoverWholeDaysAndKeywords();
     void alarmSearchMeetsTheRange();
     void reminderShowsTodaysAlarms();
@@ -88,6 +93,63 @@ void TestNotes::losingTheAlarmStoresTheNoteAnew()
     withoutAlarm.Notes = "Dentist moved";
     QVERIFY(notes.ModifyNote(withoutAlarm) != cleared);
     QCOMPARE(c.GetTextValue("select Notes from NOTES"), QStringLiteral("Dentist moved"));
+}
+
+void TestNotes::savingRefusesANoteWithoutText()
+{
+    TestLedger ledger;
+    auto& c = ledger.controller();
+    TNoteManage notes(c);
+    const QDateTime at(QDate(2008, 5, 1), QTime(9, 30, 5));
+    const QDate from(2008, 5, 2);
+    const QDate to(2008, 5, 3);
+    QVERIFY_THROWS_EXCEPTION(
+        SilentAbort, notes.SaveNote(TNoteManage::MakeNote("admin", " \r\n\t", at, true, from, to)));
+    QCOMPARE(ledger.prompter().texts(), QStringList{c.SystemMessage("NoteIsNull")});
+    QCOMPARE(c.GetIntValue("select count(*) from NOTES"), 0);
+
+    // Stored as typed; without the alarm the period is left out even when entered.
+    const int id =
+        notes.SaveNote(TNoteManage::MakeNote("admin", " Call mum\n", at, false, from, to));
+    QVERIFY(id > 0);
+    QCOMPARE(c.GetTextValue("select Notes||'|'||dDate||'|'||IsAlarm||'|'||cType||'|'||"
+                            "ifnull(AlarmStart,'null') from NOTES where Id=?",
+                            {id}),
+             QStringLiteral(" Call mum\n|2008-05-01 09:30:05|0||null"));
+
+    TNoteInfo alarmed = TNoteManage::MakeNote("admin", "Call mum", at, true, from, to);
+    alarmed.Id = id;
+    QCOMPARE(notes.SaveNote(alarmed), id);  // gaining an alarm changes the note in place
+    QCOMPARE(c.GetTextValue("select AlarmStart||'/'||AlarmEnd from NOTES where Id=?", {id}),
+             QStringLiteral("2008-05-02/2008-05-03"));
+}
+
+void TestNotes::listLinesAreTrimmedAndMarked()
+{
+    TestLedger ledger;
+    auto& c = ledger.controller();
+    ledger.exec(
+        "insert into NOTES(Notes,dDate,cType,IsAlarm,AlarmStart,AlarmEnd,cUserName) "
+        "values(' Pay rent ','2008-05-01 10:00:00 ','',' 1','2008-05-03 ','2008-05-05',"
+        "'admin ')");
+    ledger.exec(
+        "insert into NOTES(Notes,dDate,cType,IsAlarm,cUserName) "
+        "values('Milk','2008-05-02 10:00:00','','0','admin')");
+    auto rows = c.GetQuery("select * from NOTES order by Id");
+    QVERIFY(rows->next());
+    const NoteLine alarmed = NoteLine::FromRecord(rows->record());
+    QVERIFY(alarmed.Id > 0);
+    QCOMPARE(alarmed.Notes, QStringLiteral("Pay rent"));
+    QCOMPARE(alarmed.dDate, QStringLiteral("2008-05-01 10:00:00"));
+    QVERIFY(alarmed.HasAlarm());
+    QCOMPARE(alarmed.AlarmMark, QStringLiteral("提醒"));
+    QCOMPARE(alarmed.AlarmStart, QStringLiteral("2008-05-03"));
+    QCOMPARE(alarmed.cUserName, QStringLiteral("admin "));
+    QVERIFY(rows->next());
+    const NoteLine plain = NoteLine::FromRecord(rows->record());
+    QVERIFY(!plain.HasAlarm());
+    QCOMPARE(plain.AlarmMark, QString());
+    QCOMPARE(plain.AlarmStart, QString());
 }
 
 void TestNotes::searchesCoverWholeDaysAndKeywords()

@@ -74,6 +74,7 @@ private slots:
     void failedUpdateWarnsAndAborts();
     void renamingTheLoggedInUserKeepsHimLoggedIn();
     void deleteRemovesOnlyTheUsersRow();
+    void otherUsersDataNeedsAYes();
     void grantsShowInOneDirectionOnly_data();
     void grantsShowInOneDirectionOnly();
 };
@@ -348,6 +349,21 @@ void TestUsers::deleteRemovesOnlyTheUsersRow()
     QCOMPARE(rowsOf(ledger, "OPTIONS", "anna"), 1);
     QCOMPARE(rowsOf(ledger, "CANSEEOTHERINFO", "anna"), 1);
     QCOMPARE(rowsOf(ledger, "USERS", "admin"), 1);
+}
+
+void TestUsers::otherUsersDataNeedsAYes()
+{
+    TestLedger ledger;
+    ledger.logIn("admin");
+    TUserManager manager(ledger.controller());
+    manager.AskForOtherLedger("admin");
+    QVERIFY(ledger.prompter().shown().isEmpty());
+
+    ledger.prompter().answerNext(true);
+    manager.AskForOtherLedger("bob");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, manager.AskForOtherLedger("bob"));  // answered No
+    const QString question = ledger.controller().SystemMessage("Main_btnOKClick_NotIsCurrentUser");
+    QCOMPARE(ledger.prompter().texts(), (QStringList{question, question}));
 }
 
 void TestUsers::grantsShowInOneDirectionOnly_data()

@@ -7,6 +7,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -17,18 +18,19 @@
 
 namespace {
 constexpr int fontPointSize = 9;
+constexpr int minSeconds = 1;
 constexpr int maxSeconds = 60;
+constexpr int tickMs = 1000;
 }  // namespace
 
 TfrmPopHintForm::TfrmPopHintForm(TSystemController& controller, const QString& text,
                                  const QColor& colour, const QString& title)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      m_controller(controller)
+    : TfrmBaseForm(controller)
 {
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("frmPopHintForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     setWindowTitle(title);
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls(text, colour);
@@ -37,7 +39,7 @@ TfrmPopHintForm::TfrmPopHintForm(TSystemController& controller, const QString& t
 TfrmPopHintForm* TfrmPopHintForm::ShowNotice(TSystemController& controller, const QString& text,
                                              const QColor& colour, const QString& title)
 {
-    auto* notice = new TfrmPopHintForm(controller, text, colour, title);
+    TfrmPopHintForm* notice = Create<TfrmPopHintForm>(controller, text, colour, title).release();
     notice->show();
     return notice;
 }
@@ -53,26 +55,26 @@ void TfrmPopHintForm::BuildControls(const QString& text, const QColor& colour)
     RichEdit1->setPalette(palette);
     QFont font = RichEdit1->font();
     font.setPointSize(fontPointSize);
-    if (m_controller.LanguageName() == QLatin1String("Chinese")) {
+    if (Controller().LanguageName() == QLatin1String("Chinese")) {
         font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), font.family()});
     }
     RichEdit1->setFont(font);
-    RichEdit1->setTextColor(colour);
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    RichEdit1->setPlainText(QString());
     RichEdit1->setTextColor(colour);
     RichEdit1->insertPlainText(lines);
     RichEdit1->moveCursor(QTextCursor::Start);
 
-    lbShowTime = new QLabel(m_controller.Text("PopHintForm", "lbShowTimeCaption"), this);
+    lbShowTime = new QLabel(this);
     lbShowTime->setObjectName(QStringLiteral("lbShowTime"));
     edtShowTime = new QSpinBox(this);
     edtShowTime->setObjectName(QStringLiteral("edtShowTime"));
-    edtShowTime->setRange(1, maxSeconds);
+    edtShowTime->setRange(minSeconds, maxSeconds);
+    // A typed 0 or an emptied field counts as the nearest allowed value, 1.
+    edtShowTime->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     edtShowTime->setValue(OptionSeconds());
-    btnClose = new QPushButton(m_controller.Text("BaseManageForm", "btnCloseCaption"), this);
+    btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
@@ -88,13 +90,21 @@ void TfrmPopHintForm::BuildControls(const QString& text, const QColor& colour)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    Timer1->setInterval(tickMs);
     connect(Timer1, &QTimer::timeout, this, &TfrmPopHintForm::Timer1Timer);
+}
+
+void TfrmPopHintForm::DoLoadLanguage()
+{
+    lbShowTime->setText(
+        Controller().Text(QStringLiteral("PopHintForm"), QStringLiteral("lbShowTimeCaption")));
+    btnClose->setText(
+        Controller().Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnCloseCaption")));
 }
 
 int TfrmPopHintForm::OptionSeconds() const
 {
-    return m_controller.UserOption ? m_controller.UserOption->PopHintShowTime() : 0;
+    return Controller().UserOption ? Controller().UserOption->PopHintShowTime() : 0;
 }
 
 QPoint TfrmPopHintForm::RestPosition() const
@@ -107,19 +117,25 @@ QPoint TfrmPopHintForm::RestPosition() const
 
 void TfrmPopHintForm::SlideTo(const QPoint& target, bool closeAfter)
 {
-    auto* slide = new QPropertyAnimation(this, "pos", this);
-    slide->setDuration(SlideMs);
-    slide->setStartValue(pos());
-    slide->setEndValue(target);
-    if (closeAfter) {
-        connect(slide, &QPropertyAnimation::finished, this, &QWidget::close);
+    if (m_slide) {
+        m_slide->stop();  // a notice closed while still coming in turns back at once
     }
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    m_slide = new QPropertyAnimation(this, "pos", this);
+    m_slide->setDuration(SlideMs);
+    m_slide->setStartValue(pos());
+    m_slide->setEndValue(target);
+    if (closeAfter) {
+        connect(m_slide, &QPropertyAnimation::finished, this, &QWidget::close);
+    }
+    m_slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TfrmPopHintForm::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    TfrmBaseForm::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
     const QPoint rest = RestPosition();
     move(rest.x(), rest.y() + height());
     SlideTo(rest, false);
@@ -136,31 +152,44 @@ void TfrmPopHintForm::Timer1Timer()
     }
 }
 
+void TfrmPopHintForm::reject()
+{
+    close();
+}
+
 void TfrmPopHintForm::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
-    if (m_controller.UserOption && edtShowTime->value() != OptionSeconds()) {
-        m_controller.UserOption->SetPopHintShowTime(edtShowTime->value());
-    }
+    StoreShowTime();
     if (!m_leaving && isVisible()) {
-        // Slide away first; the animation closes the window for good.
+        // Slide away first; the end of the slide closes the window for good.
         m_leaving = true;
         event->ignore();
         const QPoint rest = pos();
         SlideTo(QPoint(rest.x(), rest.y() + height()), true);
         return;
     }
-    QWidget::closeEvent(event);
+    // Not the dialog's own close handling: that would only reject and hide.
+    event->accept();
+}
+
+void TfrmPopHintForm::StoreShowTime()
+{
+    TUserOption* options = Controller().UserOption.get();
+    edtShowTime->interpretText();  // takes a value still being typed
+    if (options && edtShowTime->value() != options->PopHintShowTime()) {
+        RunCommand([&] { options->SetPopHintShowTime(edtShowTime->value()); });
+    }
 }
 
 void TfrmPopHintForm::enterEvent(QEnterEvent* event)
 {
     m_mouseOver = true;
-    QWidget::enterEvent(event);
+    TfrmBaseForm::enterEvent(event);
 }
 
 void TfrmPopHintForm::leaveEvent(QEvent* event)
 {
     m_mouseOver = false;
-    QWidget::leaveEvent(event);
+    TfrmBaseForm::leaveEvent(event);
 }

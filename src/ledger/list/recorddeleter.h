@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "ledger/texpenseinfo.h"
+
+class TSystemController;
+
+// Deletes the selected lines of the record list after the user confirmed it, and
+// confirmed once more when the ledger shown is another user's.
+//
+// A failing statement throws QueryError; the records deleted before it stay
+// deleted.
+class RecordDeleter {
+public:
+    explicit RecordDeleter(TSystemController& controller);
+
+    // The Ids of the records deleted, in the order given; empty when nothing was
+    // selected or a question was answered No.
+    QStringList DeleteSelected(const QList<TExpenseInfo>& selected, const QString& shownUser);
+
+private:
+    bool Ask(const QString& messageName);
+
+    TSystemController& m_controller;
+};

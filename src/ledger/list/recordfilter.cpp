@@ -1,0 +1,60 @@
+#include "ledger/list/recordfilter.h"
+
+#include "core/clock.h"
+
+namespace {
+const QString fromClause = QStringLiteral(
+    " from EXPENSE a,USERS b,EXPENSETYPE c,MONEYTYPE d"
+    " where a.cUserName=b.cUserName and a.cUserName=c.cUserName and a.cUserName=d.cUserName"
+    " and a.cType=c.cType and a.cExpenseTypeId=c.Id and a.cMoneyType=d.cCode ");
+}  // namespace
+
+void RecordFilter::FocusNode(const TExpenseTypeInfo& node, const QString& showChildRecordsOption)
+{
+    type = node.cType;
+    categoryCode = node.IsTopNode() ? QString() : node.cCode;
+    withSubcategories = showChildRecordsOption.trimmed() == QLatin1String("1");
+}
+
+bool RecordFilter::ListsType(const QString& recordType) const
+{
+    return !type.isEmpty() && type == recordType;
+}
+
+SqlCondition RecordFilter::TypeCondition() const
+{
+    if (type.isEmpty()) {
+        return {};
+    }
+    return {QStringLiteral(" and a.cType=?"), {type}};
+}
+
+SqlCondition RecordFilter::CategoryCondition() const
+{
+    if (categoryCode.isEmpty()) {
+        return {};
+    }
+    if (withSubcategories) {
+        // A prefix compared literally: no character of a code acts as a wildcard.
+        return {QStringLiteral(" and substr(a.cExpenseTypeCode,1,?)=? "),
+                {int(categoryCode.size()), categoryCode}};
+    }
+    return {QStringLiteral(" and a.cExpenseTypeCode=?"), {categoryCode}};
+}
+
+SqlCondition RecordFilter::Selection(bool withCategory, const QDate& today) const
+{
+    SqlCondition selection{fromClause, {}};
+    selection += RecordPeriod::Condition(period, today);
+    selection += TypeCondition();
+    if (withCategory) {
+        selection += CategoryCondition();
+    }
+    selection += {QStringLiteral(" and a.cUserName=?"), {userName}};
+    return selection;
+}
+
+SqlCondition RecordFilter::Selection(bool withCategory) const
+{
+    return Selection(withCategory, Clock::current().today());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <memory>
+
+#include "core/money.h"
+#include "ledger/list/recordfilter.h"
+#include "ledger/list/sqlcondition.h"
+#include "ledger/texpenseinfo.h"
+
+class TSystemController;
+
+// The record list of the main window: its statement, its lines, the totals of the
+// status bar and the figures of the summary strip.
+//
+// The list shows only records whose category and money type still exist; the
+// balance and the summary count every record of the user, of all time. A failing
+// statement throws QueryError.
+class RecordListQuery {
+public:
+    // The status bar's figures for the listed records, and the all-time balance.
+    struct Totals {
+        Money listed;
+        int count = 0;
+        Money balance;
+    };
+    // The summary strip: days since the first record, income, payout, balance and
+    // the daily averages (three decimals, halves to even; 0 without days).
+    struct Summary {
+        int days = 0;
+        Money income;
+        Money payout;
+        Money balance;
+        Money incomePerDay;
+        Money payoutPerDay;
+    };
+
+    explicit RecordListQuery(TSystemController& controller);
+
+    // The list statement: newest first, or, for printing, oldest first. The kind
+    // names follow the logged-in user's language.
+    SqlCondition Statement(const RecordFilter& filter, Qt::SortOrder dateOrder) const;
+    // Runs the statement on a new query: the list query kept for export, or the
+    // print query.
+    std::unique_ptr<QSqlQuery> Open(const RecordFilter& filter, Qt::SortOrder dateOrder);
+    // The listed records, ordered on the type name and newest first within a type.
+    QList<TExpenseInfo> Records(const RecordFilter& filter);
+    // One line's record from the current row of an open list query.
+    static TExpenseInfo RecordOf(const QSqlQuery& row);
+
+    Totals ListTotals(const RecordFilter& filter);
+    Summary UserSummary(const QString& userName);
+    // Status panels 2, 3 and 4: total, number of records, balance.
+    QStringList StatusTexts(const Totals& totals) const;
+    // The six sections of the summary strip.
+    QStringList SummaryTexts(const Summary& summary) const;
+
+    // Whether a line is painted red under the logged-in user's HighLightValue.
+    bool IsHighlighted(Money amount) const;
+    // Red when a threshold is set (above 0) and the amount exceeds it.
+    static bool IsHighlighted(Money amount, Money threshold);
+    // total ÷ days to three decimals, halves to even; 0 when days is 0.
+    static Money DailyAverage(Money total, int days);
+
+private:
+    Money KindTotal(const QString& userName, const QString& kind);
+    int DaysSinceFirstRecord(const QString& userName);
+    QString Text(const char* element) const;
+
+    TSystemController& m_controller;
+};

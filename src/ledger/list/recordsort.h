@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCollator>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+#include "ledger/texpenseinfo.h"
+
+// The order of the record list: its columns, the header-click rule and the
+// comparison of two lines.
+//
+// Texts compare case-sensitively in the collation of the user's language (pinyin
+// order for Chinese), so that 收入 comes before 支出 just as Income before Payout.
+// Amounts compare by their "%20.2f" texts in the same way: right-aligned, so
+// non-negative amounts order by value. Sorting is stable.
+class RecordSort {
+public:
+    enum Column { TypeName = 0, Category, MoneyType, Amount, Date, Remark };
+    static constexpr int ColumnCount = 6;
+
+    // Starts as the filled list is ordered: on the type name, ascending.
+    explicit RecordSort(const QString& userLanguage);
+
+    int SortColumn() const { return m_column; }
+    Qt::SortOrder Order() const { return m_order; }
+
+    // A left click on a header: another column becomes the sort column; either
+    // way the direction turns round.
+    void HeaderClicked(int column);
+
+    // The text a line shows in a column; the amount as its shortest decimal text.
+    static QString ColumnText(const TExpenseInfo& record, int column);
+    // Negative, zero or positive as `a` sorts before, with or after `b` ascending.
+    int Compare(const TExpenseInfo& a, const TExpenseInfo& b, int column) const;
+    // Orders the lines by the sort column and direction, keeping the order of equals.
+    void Sort(QList<TExpenseInfo>& records) const;
+
+private:
+    QString SortText(const TExpenseInfo& record, int column) const;
+
+    QCollator m_collator;
+    int m_column = TypeName;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+};

@@ -1,0 +1,409 @@
+// The fund warning dialog driven headless: what the user sees in the list and the
+// editor, the refusals with their messages, and what lands in FUNDWARNING.
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include "budget/ui/tfrmwarningmoney.h"
+#include "core/ui/ttreelist.h"
+#include "support/fixedclock.h"
+#include "support/testledger.h"
+#include "users/tuseroption.h"
+
+namespace {
+
+const QString admin = QStringLiteral("admin");
+
+// A limit of `user` for a month of 2006, stored as `setBy` would have set it.
+void addLimit(TestLedger& ledger, const QString& type, const QString& operation, int month,
+              const QString& amount, const QString& remark = {}, const QString& setBy = admin)
+{
+    ledger.exec(
+        "insert into FUNDWARNING(Id,cUserName,cType,cOperation,cYear,cMonth,fMoney,cRemark,"
+        "cSetUserName) values(?,'admin',?,?,'2006',?,?,?,?)",
+        {TSystemController::NewId(), type, operation,
+         QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')),
+         Money::parse(amount)->toStoreValue(), remark, setBy});
+}
+
+int limitCount(TestLedger& ledger)
+{
+    return ledger.controller().GetIntValue("select count(*) from FUNDWARNING");
+}
+
+QString message(TestLedger& ledger, const char* name)
+{
+    return ledger.controller().SystemMessage(QString::fromLatin1(name));
+}
+
+// The dialog as the user sees it: found by the controls' names.
+class Dialog {
+public:
+    Dialog(TestLedger& ledger, bool showAll)
+        : form(TfrmBaseForm::Create<TfrmWarningMoney>(ledger.controller(), admin, showAll))
+    {
+        form->show();
+        if (!QTest::qWaitForWindowActive(form.get())) {
+            qFatal("the dialog did not become active");
+        }
+    }
+
+    template <typename Control>
+    Control* get(const char* name) const
+    {
+        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
+        if (!control) {
+            qFatal("no control %s", name);
+        }
+        return control;
+    }
+
+    TTreeList* list() const { return get<TTreeList>("vtMain"); }
+    QComboBox* type() const { return get<QComboBox>("cbType"); }
+    QComboBox* operation() const { return get<QComboBox>("cbOperation"); }
+    QSpinBox* year() const { return get<QSpinBox>("edtYear"); }
+    QSpinBox* month() const { return get<QSpinBox>("edtMonth"); }
+    QDoubleSpinBox* amount() const { return get<QDoubleSpinBox>("edtMoney"); }
+    QLineEdit* remark() const { return get<QLineEdit>("edtRemark"); }
+
+    void click(const char* button) const
+    {
+        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+    }
+    static void retype(QWidget* editor, const QString& text)
+    {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    }
+    QString focusedName() const
+    {
+        for (QWidget* focused = form->focusWidget(); focused; focused = focused->parentWidget()) {
+            if (!focused->objectName().isEmpty() && !focused->objectName().startsWith("qt_")) {
+                return focused->objectName();
+            }
+        }
+        return QString();
+    }
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        for (const QModelIndex& row : list()->AllRows()) {
+            texts << list()->Text(row, column);
+        }
+        return texts;
+    }
+    void clickHead(int column) const
+    {
+        QHeaderView* header = list()->header();
+        const QPoint head(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, head);
+    }
+
+    std::unique_ptr<TfrmWarningMoney> form;
+};
+
+}  // namespace
+
+class TestWarningMoneyForm : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnTheFirstOfItsLimits_data();
+    void opensOnTheFirstOfItsLimits();
+    void quotaForcesForbidAndWarningLineFreesIt();
+    void enterMovesToTheNextControl();
+    void entryIsCheckedInOrder_data();
+    void entryIsCheckedInOrder();
+    void monthKeepsOneOperation();
+    void duplicateIsRefusedAndRemarkAloneSaved();
+    void sortsByTheListRules();
+    void deletesEverySelectedLine();
+    void keepsItsSizeAndRunsModally();
+};
+
+void TestWarningMoneyForm::opensOnTheFirstOfItsLimits_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::newRow("from the main window: own limits only") << false << QStringList{"300", "80"};
+    QTest::newRow("from the user administration: all") << true << QStringList{"300", "500", "80"};
+}
+
+void TestWarningMoneyForm::opensOnTheFirstOfItsLimits()
+{
+    QFETCH(bool, showAll);
+    QFETCH(QStringList, amounts);
+    TestLedger ledger;
+    ledger.logIn(admin);
+    FixedClock clock(2007, 8, 1);
+    addLimit(ledger, "1", "0", 4, "80", "food");
+    addLimit(ledger, "0", "1", 5, "500", "from bob", "bob");
+    addLimit(ledger, "0", "1", 3, "300", "rent");
+    Dialog dialog(ledger, showAll);
+
+    TTreeList* list = dialog.list();
+    QCOMPARE(list->ColumnTitle(0), QStringLiteral("Limit"));
+    QCOMPARE(list->ColumnTitle(5), QStringLiteral("Remark"));
+    QCOMPARE(dialog.column(4), amounts);  // sorted on the kind, month by month within it
+    QCOMPARE(dialog.column(3).last(), QStringLiteral("04"));
+    QCOMPARE(list->FocusedRow(), list->Row(0));
+    QCOMPARE(list->SelectedRows(), QList<QModelIndex>{list->Row(0)});
+
+    QCOMPARE(dialog.type()->currentText(), QStringLiteral("Quota"));
+    QCOMPARE(dialog.operation()->currentText(), QStringLiteral("Refuse the payout"));
+    QCOMPARE(dialog.year()->value(), 2006);
+    QCOMPARE(dialog.month()->value(), 3);
+    QCOMPARE(dialog.amount()->value(), 300.0);
+    QCOMPARE(dialog.remark()->text(), QStringLiteral("rent"));
+    QVERIFY(dialog.remark()->isReadOnly());
+    QVERIFY(!dialog.type()->isEnabled());
+    QCOMPARE(dialog.form->windowTitle(), QStringLiteral("Fund warnings"));
+    QCOMPARE(dialog.get<QLabel>("lbRemark")->text(), QStringLiteral("Remark:"));
+}
+
+void TestWarningMoneyForm::quotaForcesForbidAndWarningLineFreesIt()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    FixedClock clock(2006, 3, 15);
+    addLimit(ledger, "1", "0", 3, "80");
+    Dialog dialog(ledger, false);
+    QComboBox* operation = dialog.operation();
+
+    dialog.click("btnAdd");
+    QCOMPARE(dialog.type()->currentIndex(), -1);
+    QCOMPARE(operation->currentIndex(), -1);
+    QCOMPARE(dialog.year()->value(), 2006);
+    QCOMPARE(dialog.month()->value(), 3);
+    QCOMPARE(dialog.focusedName(), QStringLiteral("cbType"));
+
+    dialog.type()->setCurrentIndex(0);  // quota
+    QCOMPARE(operation->currentText(), QStringLiteral("Refuse the payout"));
+    QVERIFY(!operation->isEnabled());
+    dialog.type()->setCurrentIndex(1);  // back to a warning line: choose again
+    QCOMPARE(operation->currentIndex(), -1);
+    QVERIFY(operation->isEnabled());
+    dialog.click("btnClose");  // cancel
+
+    dialog.click("btnModify");  // the notifying warning line
+    QCOMPARE(operation->currentText(), QStringLiteral("Notify only"));
+    QVERIFY(operation->isEnabled());
+    dialog.type()->setCurrentIndex(0);
+    QCOMPARE(operation->currentIndex(), 1);
+    QVERIFY(!operation->isEnabled());
+    dialog.type()->setCurrentIndex(1);  // a change keeps the operation
+    QCOMPARE(operation->currentIndex(), 1);
+    QVERIFY(operation->isEnabled());
+}
+
+void TestWarningMoneyForm::enterMovesToTheNextControl()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    Dialog dialog(ledger, false);
+    dialog.click("btnAdd");
+
+    QStringList visited{dialog.focusedName()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        visited << dialog.focusedName();
+    }
+    QCOMPARE(visited, (QStringList{"cbType", "edtYear", "edtMonth", "cbOperation", "edtMoney",
+                                   "edtRemark"}));
+    QCOMPARE(dialog.form->State(), quint8(TfrmBaseButtonForm::StateAdding));
+}
+
+// Each row fills one more of the values, in checking order; the amount stays empty.
+void TestWarningMoneyForm::entryIsCheckedInOrder_data()
+{
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("nothing chosen") << 0 << "WarningMoney_TypeIsNull"
+                                    << "cbType";
+    QTest::newRow("kind chosen") << 1 << "WarningMoney_OperationIsNull"
+                                 << "cbOperation";
+    QTest::newRow("operation chosen, year emptied") << 2 << "WarningMoney_YearIsNull"
+                                                    << "edtYear";
+    QTest::newRow("year kept, month emptied") << 3 << "WarningMoney_MonthIsNull"
+                                              << "edtMonth";
+    QTest::newRow("no amount") << 4 << "WarningMoney_MoneyMustGreatThanZero"
+                               << "edtMoney";
+}
+
+void TestWarningMoneyForm::entryIsCheckedInOrder()
+{
+    QFETCH(int, filled);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    TestLedger ledger;
+    ledger.logIn(admin);
+    Dialog dialog(ledger, false);
+
+    dialog.click("btnAdd");
+    Dialog::retype(dialog.remark(), "typed");
+    if (filled >= 1) {
+        dialog.type()->setCurrentIndex(1);
+    }
+    if (filled >= 2) {
+        dialog.operation()->setCurrentIndex(0);
+    }
+    if (filled < 3) {
+        dialog.year()->clear();
+    }
+    if (filled < 4) {
+        dialog.month()->clear();
+    }
+    dialog.click("btnSave");
+
+    QCOMPARE(ledger.prompter().texts(), QStringList{ledger.controller().SystemMessage(message)});
+    QCOMPARE(dialog.focusedName(), focused);
+    QCOMPARE(dialog.form->State(), quint8(TfrmBaseButtonForm::StateAdding));
+    QVERIFY(dialog.get<QPushButton>("btnSave")->isEnabled());
+    QCOMPARE(dialog.remark()->text(), QStringLiteral("typed"));
+    QCOMPARE(limitCount(ledger), 0);
+}
+
+void TestWarningMoneyForm::monthKeepsOneOperation()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    FixedClock clock(2006, 3, 15);
+    addLimit(ledger, "1", "1", 3, "200");
+    Dialog dialog(ledger, false);
+
+    dialog.click("btnAdd");
+    dialog.type()->setCurrentIndex(1);
+    dialog.operation()->setCurrentIndex(0);  // notify, while March forbids
+    Dialog::retype(dialog.amount(), "150");
+    dialog.click("btnSave");
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "WarningMoney_DoCheckHasExists_RecordHasExists")});
+    QCOMPARE(dialog.form->State(), quint8(TfrmBaseButtonForm::StateAdding));
+    QCOMPARE(dialog.amount()->value(), 150.0);
+    QCOMPARE(limitCount(ledger), 1);
+
+    dialog.operation()->setCurrentIndex(1);
+    dialog.click("btnSave");
+    QCOMPARE(ledger.prompter().texts().size(), 1);
+    QCOMPARE(dialog.form->State(), quint8(TfrmBaseButtonForm::StateBrowsing));
+    QCOMPARE(ledger.controller().GetIntValue(
+                 "select count(*) from FUNDWARNING where cType='1' and cOperation='1' and "
+                 "cYear='2006' and cMonth='03' and fMoney=150 and cSetUserName='admin'"),
+             1);
+    QStringList amounts = dialog.column(4);
+    amounts.sort();
+    QCOMPARE(amounts, (QStringList{"150", "200"}));
+}
+
+void TestWarningMoneyForm::duplicateIsRefusedAndRemarkAloneSaved()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    FixedClock clock(2006, 3, 15);
+    addLimit(ledger, "0", "1", 3, "300", "old");
+    Dialog dialog(ledger, false);
+
+    dialog.click("btnAdd");
+    dialog.type()->setCurrentIndex(0);
+    Dialog::retype(dialog.amount(), "300");
+    dialog.click("btnSave");
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "UserManagerClass_SameRecordHasExist")});
+    QCOMPARE(limitCount(ledger), 1);
+    dialog.click("btnClose");  // cancel
+    ledger.prompter().clear();
+
+    dialog.click("btnModify");
+    Dialog::retype(dialog.remark(), "  rent and heating ");
+    dialog.click("btnSave");
+    QVERIFY(ledger.prompter().shown().isEmpty());
+    QCOMPARE(ledger.controller().GetTextValue("select cRemark from FUNDWARNING"),
+             QStringLiteral("rent and heating"));
+    QCOMPARE(dialog.column(5), QStringList{"rent and heating"});
+    QCOMPARE(limitCount(ledger), 1);
+}
+
+void TestWarningMoneyForm::sortsByTheListRules()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    addLimit(ledger, "1", "0", 11, "1000");
+    addLimit(ledger, "1", "0", 3, "35.5");
+    addLimit(ledger, "0", "1", 12, "200");
+    Dialog dialog(ledger, false);
+
+    dialog.clickHead(4);  // amounts by value, not by their shown texts
+    QCOMPARE(dialog.column(4), (QStringList{"35.5", "200", "1000"}));
+    dialog.clickHead(4);
+    QCOMPARE(dialog.column(4), (QStringList{"1000", "200", "35.5"}));
+    dialog.clickHead(3);
+    QCOMPARE(dialog.column(3), (QStringList{"03", "11", "12"}));
+    dialog.clickHead(0);
+    QCOMPARE(dialog.column(0), (QStringList{"Quota", "Warning line", "Warning line"}));
+}
+
+void TestWarningMoneyForm::deletesEverySelectedLine()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    ledger.controller().UserOption->SetDeleteConfirm(false);
+    addLimit(ledger, "0", "1", 1, "100");
+    addLimit(ledger, "0", "1", 2, "200");
+    addLimit(ledger, "0", "1", 3, "300");
+    Dialog dialog(ledger, false);
+    dialog.clickHead(4);
+    TTreeList* list = dialog.list();
+
+    const auto rowCentre = [list](int row) { return list->visualRect(list->Row(row)).center(); };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+    QCOMPARE(list->SelectedRows().size(), 2);
+    dialog.click("btnDelete");
+
+    QCOMPARE(ledger.controller().GetIntValue("select count(*) from FUNDWARNING where fMoney=200"),
+             1);
+    QCOMPARE(limitCount(ledger), 1);
+    QCOMPARE(dialog.column(4), QStringList{"200"});
+    QCOMPARE(dialog.amount()->value(), 200.0);
+}
+
+void TestWarningMoneyForm::keepsItsSizeAndRunsModally()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    TUserOption& options = *ledger.controller().UserOption;
+    options.SetOptionInt("frmWarningMoneyH", 450);
+    options.SetOptionInt("frmWarningMoneyW", 700);
+
+    QSize openedWith;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (auto* form = qobject_cast<TfrmWarningMoney*>(shown)) {
+            openedWith = form->size();
+            modal = form->isModal();
+            form->resize(720, 520);
+            QTest::mouseClick(form->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+        } else if (shown) {
+            shown->close();
+        }
+    });
+    ShowWarningMoney(ledger.controller(), admin, false);
+
+    QCOMPARE(openedWith, QSize(700, 450));
+    QVERIFY(modal);
+    QCOMPARE(
+        QSize(options.GetOptionInt("frmWarningMoneyW"), options.GetOptionInt("frmWarningMoneyH")),
+        QSize(720, 520));
+}
+
+QTEST_MAIN(TestWarningMoneyForm)
+#include "test_warningmoneyform.moc"
