@@ -60,6 +60,9 @@ void TfrmBaseMaintainForm::DoSetState(quint8 state)
     const bool editing = IsEditing(state);
     WindowHelpers::SetEditState(vtLeft, editing, false, !editing);
     WindowHelpers::SetEditState(gbInfo, !editing, state == StateAdding, editing);
+    // The user tabs stay where they are while an item is being edited, so that a
+    // tab change never throws typed values away.
+    tcMain->setEnabled(!editing);
 }
 
 void TfrmBaseMaintainForm::DoRefresh()

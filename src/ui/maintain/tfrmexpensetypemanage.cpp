@@ -248,13 +248,6 @@ void TfrmExpenseTypeManage::showEvent(QShowEvent* event)
     }
 }
 
-// The user tabs stay where they are while a category is being edited.
-void TfrmExpenseTypeManage::DoSetState(quint8 state)
-{
-    TfrmBaseMaintainForm::DoSetState(state);
-    tcMain->setEnabled(!IsEditing(state));
-}
-
 void TfrmExpenseTypeManage::TabChanged(int index)
 {
     if (index < 0 || index >= m_userNames.size()) {

@@ -51,7 +51,6 @@ signals:
 
 protected:
     void DoLoadLanguage() override;
-    void DoSetState(quint8 state) override;
     void DoRefresh() override;
     void DoAdd() override;
     void DoModify() override;

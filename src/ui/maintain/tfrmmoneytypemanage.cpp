@@ -100,13 +100,6 @@ void TfrmMoneyTypeManage::showEvent(QShowEvent* event)
     TfrmBaseMaintainForm::showEvent(event);
 }
 
-// The user tabs stay where they are while an item is being edited.
-void TfrmMoneyTypeManage::DoSetState(quint8 state)
-{
-    TfrmBaseMaintainForm::DoSetState(state);
-    tcMain->setEnabled(!IsEditing(state));
-}
-
 void TfrmMoneyTypeManage::TabChanged(int index)
 {
     if (index < 0 || index >= m_userNames.size()) {

@@ -30,7 +30,6 @@ public:
 
 protected:
     void DoLoadLanguage() override;
-    void DoSetState(quint8 state) override;
     void DoRefresh() override;
     void DoAdd() override;
     void DoModify() override;
