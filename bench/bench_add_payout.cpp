@@ -30,6 +30,8 @@ public:
     void showError(const QString&) override {}
     void showSystemMessage(SystemIcon, const QString&, const QString&) override {}
     void showNotice(const QString&, NoticeColour, const QString&) override {}
+    void showProcessing(const QString&, int) override {}
+    void hideProcessing() override {}
     QString getOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString getSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
 };

@@ -30,6 +30,12 @@ public:
     // The pop-up notice in the lower right corner; it does not wait.
     virtual void showNotice(const QString& text, NoticeColour colour, const QString& title) = 0;
 
+    // The processing notice: a small window above the others that says what a long
+    // task is doing, with a progress bar for a percent of 0 to 100 and none for a
+    // negative one. Repeated calls update the same notice; hideProcessing closes it.
+    virtual void showProcessing(const QString& text, int percent) = 0;
+    virtual void hideProcessing() = 0;
+
     // File dialogs; an empty result means the user cancelled.
     virtual QString getOpenFileName(const QString& caption, const QString& directory,
                                     const QString& filter) = 0;

@@ -204,6 +204,20 @@ void TSystemController::ShowNotice(const QString& text, Prompter::NoticeColour c
     }
 }
 
+void TSystemController::ShowProcessing(const QString& text, int percent)
+{
+    if (m_prompter) {
+        m_prompter->showProcessing(text, percent);
+    }
+}
+
+void TSystemController::HideProcessing()
+{
+    if (m_prompter) {
+        m_prompter->hideProcessing();
+    }
+}
+
 Money TSystemController::GetTotalIncome(const QDate& date, const QString& userName, bool monthOnly)
 {
     return BudgetLookups(*this).GetTotalIncome(date, userName, monthOnly);

@@ -91,6 +91,9 @@ public:
     void ShowError(const QString& text);
     // The pop-up notice; an empty title leaves the notice without caption.
     void ShowNotice(const QString& text, Prompter::NoticeColour colour, const QString& title);
+    // The processing notice; a negative percent shows no progress bar.
+    void ShowProcessing(const QString& text, int percent = -1);
+    void HideProcessing();
     // The error box's caption and button text. Without a language document they
     // are "Error" and "&OK" for a logged-in user of another language than Chinese,
     // and "失败" and "确定 (&O)" otherwise.

@@ -91,8 +91,7 @@ LoginSession::Result LoginSession::Check(const QString& userName, bool automatic
     auto user = std::make_unique<TUser>(m_controller, name);
     user->cPassword = automatic ? digest : PasswordDigest::of(typedPassword);
     if (!user->CheckPassword()) {
-        m_controller.CurrentUser.reset();
-        m_controller.UserOption.reset();
+        // A user who is logged in already (change of user) stays logged in.
         m_prompter.showWarn(
             m_controller.SystemMessage(QStringLiteral("Login_btnOKClick_UserNameOrPasswordError")));
         return Result::Refused;

@@ -9,7 +9,8 @@ class TSystemController;
 // The rules of logging in, apart from the login window: what the window is
 // prepared with, the automatic login, and checking a name and password. On
 // success the controller holds the user (CurrentUser) and his options
-// (UserOption); a failed check leaves it without a user.
+// (UserOption); a failed check leaves it as it was: without a user at start, with
+// the previous user when logging in again from the main window.
 //
 // config.ini in the data folder remembers the user who ticked "save user name and
 // password" (section AutoLogin, key LastLoginUserName). It is an optional file of

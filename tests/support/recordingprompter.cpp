@@ -39,6 +39,18 @@ void RecordingPrompter::showNotice(const QString& text, NoticeColour colour, con
     m_shown.append({Kind::Notice, text, title});
 }
 
+void RecordingPrompter::showProcessing(const QString& text, int percent)
+{
+    m_processing.append({text, percent});
+    m_processingVisible = true;
+}
+
+void RecordingPrompter::hideProcessing()
+{
+    ++m_processingHidden;
+    m_processingVisible = false;
+}
+
 QString RecordingPrompter::getOpenFileName(const QString&, const QString&, const QString&)
 {
     return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();

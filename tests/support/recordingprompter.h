@@ -24,6 +24,8 @@ public:
     void showError(const QString& text) override;
     void showSystemMessage(SystemIcon icon, const QString& caption, const QString& text) override;
     void showNotice(const QString& text, NoticeColour colour, const QString& title) override;
+    void showProcessing(const QString& text, int percent) override;
+    void hideProcessing() override;
     QString getOpenFileName(const QString& caption, const QString& directory,
                             const QString& filter) override;
     QString getSaveFileName(const QString& caption, const QString& directory,
@@ -38,10 +40,23 @@ public:
     SystemIcon lastSystemIcon() const { return m_lastIcon; }
     NoticeColour lastNoticeColour() const { return m_lastNoticeColour; }
 
+    // The processing notice is kept apart from the boxes: it asks nothing and
+    // would only crowd the list of shown messages.
+    struct Processing {
+        QString text;
+        int percent;
+    };
+    const QList<Processing>& processingShown() const { return m_processing; }
+    int processingHidden() const { return m_processingHidden; }
+    bool processingVisible() const { return m_processingVisible; }
+
 private:
     QList<Shown> m_shown;
     QList<bool> m_answers;
     QStringList m_fileNames;
     SystemIcon m_lastIcon = SystemIcon::Exclamation;
     NoticeColour m_lastNoticeColour = NoticeColour::Black;
+    QList<Processing> m_processing;
+    int m_processingHidden = 0;
+    bool m_processingVisible = false;
 };

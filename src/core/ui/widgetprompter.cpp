@@ -10,6 +10,7 @@
 #include "core/ui/tfrmwarnmsgbox.h"
 #include "core/ui/tfrmyesnomsgbox.h"
 #include "notes/ui/tfrmpophintform.h"
+#include "ui/main/menu/tfrmprocessing.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ int runBox(const TSystemController& controller, const QString& text,
 }  // namespace
 
 WidgetPrompter::WidgetPrompter(TSystemController& controller) : m_controller(controller) {}
+
+WidgetPrompter::~WidgetPrompter() = default;
 
 bool WidgetPrompter::showYesNo(const QString& text)
 {
@@ -78,6 +81,19 @@ void WidgetPrompter::showNotice(const QString& text, NoticeColour colour, const 
 {
     static const QColor colours[] = {Qt::black, Qt::red, QColor(0, 128, 0)};
     TfrmPopHintForm::ShowNotice(m_controller, text, colours[int(colour)], title);
+}
+
+void WidgetPrompter::showProcessing(const QString& text, int percent)
+{
+    if (!m_processing) {
+        m_processing = std::make_unique<TfrmProcessing>();
+    }
+    m_processing->ShowProgress(text, percent);
+}
+
+void WidgetPrompter::hideProcessing()
+{
+    m_processing.reset();
 }
 
 QString WidgetPrompter::getOpenFileName(const QString& caption, const QString& directory,

@@ -1,9 +1,12 @@
 #include "ui/main/applicationflow.h"
 
+#include <QCoreApplication>
+
 #include "core/startup.h"
 #include "core/systemcontroller.h"
 #include "ui/main/tfrmmain.h"
 #include "users/loginsession.h"
+#include "users/tuseroption.h"
 #include "users/ui/tfrmlogin.h"
 
 ApplicationFlow::ApplicationFlow(TSystemController& controller, Prompter& prompter,
@@ -41,9 +44,27 @@ ApplicationFlow::Outcome ApplicationFlow::Start()
     if (!loggedIn) {
         return Outcome::Cancel;
     }
-    m_main = std::make_unique<TfrmMain>(m_controller);
+    m_main = std::make_unique<TfrmMain>(m_controller, m_dataDir, m_shareDir);
+    connect(m_main.get(), &TfrmMain::switchUserRequested, this, &ApplicationFlow::SwitchUser);
     m_main->show();
     return Outcome::Run;
+}
+
+void ApplicationFlow::SwitchUser()
+{
+    // A fresh login window; cancelling it leaves the current user logged in.
+    TfrmLogin login(m_controller, *m_session, m_dataDir, m_main.get());
+    if (login.exec() != QDialog::Accepted) {
+        if (login.FatalFailure()) {
+            QCoreApplication::exit(1);
+        }
+        return;
+    }
+    const QString language = m_controller.UserOption->Language();
+    if (!language.isEmpty()) {
+        m_controller.SetLanguageName(language);
+    }
+    m_main->Relogged();
 }
 
 void ApplicationFlow::RaiseRequested()

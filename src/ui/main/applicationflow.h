@@ -35,6 +35,8 @@ public:
     // Another start asked for this copy: the main window, or the login window while
     // nobody is logged in, comes to the front.
     void RaiseRequested();
+    // The main window's change of user: the login window again.
+    void SwitchUser();
 
 private:
     TSystemController& m_controller;

@@ -1,0 +1,397 @@
+#include "ui/main/list/recordlistpanel.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSet>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
+#include "core/queryerror.h"
+#include "core/silentabort.h"
+#include "core/systemcontroller.h"
+#include "core/ui/ttreelist.h"
+#include "core/ui/windowhelpers.h"
+#include "ledger/list/recorddeleter.h"
+#include "ledger/list/recordlistquery.h"
+#include "ui/main/list/gridlinedelegate.h"
+#include "ui/maintain/tfrmmodifyexpense.h"
+#include "users/tuser.h"
+#include "users/tuseroption.h"
+
+namespace {
+
+const QString formSection = QStringLiteral("MainForm");
+constexpr int defaultColumnWidth = 100;
+// The first three summary sections have fixed widths; the others share the rest.
+constexpr int fixedSummaryWidths[] = {120, 150, 150};
+
+QString widthOption(int column)
+{
+    return QStringLiteral("MFGW_Col%1").arg(column + 1);
+}
+
+bool carriesRecord(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<TExpenseInfo>();
+}
+
+}  // namespace
+
+RecordListPanel::RecordListPanel(TSystemController& controller, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_sort(controller.CurrentUserLanguage())
+{
+    BuildControls();
+    if (m_controller.CurrentUser) {
+        m_filter.userName = m_controller.CurrentUser->cUserName;
+    }
+    Run([this] { LoadColumns(); });
+}
+
+void RecordListPanel::BuildControls()
+{
+    tcMain = new QTabBar(this);
+    tcMain->setObjectName(QStringLiteral("tcMain"));
+    tcMain->setDrawBase(false);
+
+    vtMain = new TTreeList(this);
+    vtMain->setObjectName(QStringLiteral("vtMain"));
+    WindowHelpers::SetTreeStyle(vtMain, true, false, false, true);
+    // The list orders itself by RecordSort's rule, which turns the direction round
+    // on every click, also on another column.
+    vtMain->SetHeaderClickSorting(false);
+    vtMain->header()->setSectionsClickable(true);
+    m_gridLines = new GridLineDelegate(vtMain);
+    vtMain->setItemDelegate(m_gridLines);
+    vtMain->installEventFilter(this);
+
+    plSummary = new QWidget(this);
+    plSummary->setObjectName(QStringLiteral("plSummary"));
+    auto* summaryLayout = new QHBoxLayout(plSummary);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->setSpacing(2);
+    for (int section = 0; section < SummarySectionCount; ++section) {
+        auto* label = new QLabel(plSummary);
+        label->setObjectName(QStringLiteral("plSummarySection%1").arg(section + 1));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (section < int(std::size(fixedSummaryWidths))) {
+            label->setFixedWidth(fixedSummaryWidths[section]);
+            summaryLayout->addWidget(label);
+        } else {
+            label->setMinimumWidth(0);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            summaryLayout->addWidget(label, 1);
+        }
+        m_summarySections.append(label);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tcMain);
+    layout->addWidget(vtMain, 1);
+    layout->addWidget(plSummary);
+
+    connect(tcMain, &QTabBar::currentChanged, this, &RecordListPanel::TabChanged);
+    connect(vtMain->header(), &QHeaderView::sectionClicked, this, &RecordListPanel::HeaderClicked);
+    connect(vtMain, &TTreeList::rowDoubleClicked, this, [this](const QModelIndex& row) {
+        if (row.isValid()) {
+            ModifyFocused();
+        }
+    });
+    connect(vtMain, &TTreeList::rightButtonReleased, this,
+            [this] { emit listContextMenuRequested(QCursor::pos()); });
+}
+
+bool RecordListPanel::Run(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const SilentAbort&) {
+        // abandoned after its own message
+    } catch (const QueryError& error) {
+        m_controller.ShowError(error.message());
+    }
+    return false;
+}
+
+QString RecordListPanel::UserLanguage() const
+{
+    return m_controller.CurrentUserLanguage();
+}
+
+// --- user tabs -----------------------------------------------------------------
+
+void RecordListPanel::LoadUserTabs()
+{
+    const TUser* user = m_controller.CurrentUser.get();
+    const QString userName = user ? user->cUserName : QString();
+    m_loadingTabs = true;
+    QStringList displayNames;
+    Run([&] {
+        WindowHelpers::LoadVisibleUsers(m_controller, userName, user ? user->cName : QString(),
+                                        m_tabUserNames, displayNames, tcMain);
+    });
+    m_loadingTabs = false;
+    if (tcMain->count() == 0) {
+        m_tabUserNames.clear();
+    }
+    m_filter.userName = userName;
+}
+
+void RecordListPanel::TabChanged(int index)
+{
+    if (m_loadingTabs || index < 0 || index >= m_tabUserNames.size()) {
+        return;
+    }
+    // No second change can start while the first one reloads.
+    tcMain->setEnabled(false);
+    m_filter.userName = m_tabUserNames.at(index);
+    if (Run([this] { emit shownUserChanged(m_filter.userName); })) {
+        RefreshList();
+    }
+    tcMain->setEnabled(true);
+}
+
+// --- list and totals -------------------------------------------------------------
+
+bool RecordListPanel::RefreshList()
+{
+    emit refreshStarted();
+    QStringList statusTexts;
+    const bool done = Run([&] {
+        RecordListQuery query(m_controller);
+        const QList<TExpenseInfo> records = query.Records(m_filter);
+        statusTexts = query.StatusTexts(query.ListTotals(m_filter));
+        const QStringList summary = query.SummaryTexts(query.UserSummary(m_filter.userName));
+        // Everything is read: only now the shown state changes.
+        FillList(records);
+        ShowSummary(summary);
+    });
+    if (done) {
+        m_statusTexts = statusTexts;
+        emit statusTextsChanged(m_statusTexts);
+    }
+    emit refreshFinished();
+    return done;
+}
+
+bool RecordListPanel::RefreshSummary()
+{
+    return Run([this] {
+        RecordListQuery query(m_controller);
+        ShowSummary(query.SummaryTexts(query.UserSummary(m_filter.userName)));
+    });
+}
+
+void RecordListPanel::FillList(const QList<TExpenseInfo>& records)
+{
+    const RecordListQuery highlight(m_controller);
+    vtMain->setUpdatesEnabled(false);
+    vtMain->Clear();
+    for (const TExpenseInfo& record : records) {
+        QStringList texts;
+        for (int column = 0; column < RecordSort::ColumnCount; ++column) {
+            texts.append(RecordSort::ColumnText(record, column));
+        }
+        const QModelIndex row = vtMain->AddRow(texts, QVariant::fromValue(record));
+        if (highlight.IsHighlighted(record.fMoney)) {
+            vtMain->SetRowTextColor(row, Qt::red);
+        }
+    }
+    vtMain->setUpdatesEnabled(true);
+    // The records come ordered on the type name, ascending: the sort starts there.
+    m_sort = RecordSort(UserLanguage());
+    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
+}
+
+void RecordListPanel::ShowSummary(const QStringList& texts)
+{
+    for (int section = 0; section < m_summarySections.size(); ++section) {
+        m_summarySections[section]->setText(section < texts.size() ? texts[section] : QString());
+    }
+}
+
+QStringList RecordListPanel::SummaryTexts() const
+{
+    QStringList texts;
+    for (const QLabel* label : m_summarySections) {
+        texts.append(label->text());
+    }
+    return texts;
+}
+
+QList<TExpenseInfo> RecordListPanel::ListedRecords() const
+{
+    QList<TExpenseInfo> records;
+    for (const QModelIndex& row : vtMain->AllRows()) {
+        records.append(vtMain->Record(row).value<TExpenseInfo>());
+    }
+    return records;
+}
+
+// Orders the rows by RecordSort's comparison: each row gets its rank in the
+// clicked column, equal lines the same rank, and the list sorts stably by rank.
+void RecordListPanel::HeaderClicked(int column)
+{
+    if (column < 0 || column >= RecordSort::ColumnCount) {
+        return;
+    }
+    m_sort.HeaderClicked(column);
+    const QList<QModelIndex> rows = vtMain->AllRows();
+    QList<TExpenseInfo> records;
+    for (const QModelIndex& row : rows) {
+        records.append(vtMain->Record(row).value<TExpenseInfo>());
+    }
+    QList<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return m_sort.Compare(records[a], records[b], column) < 0;
+    });
+    int rank = 0;
+    for (int i = 0; i < order.size(); ++i) {
+        if (i > 0 && m_sort.Compare(records[order[i - 1]], records[order[i]], column) < 0) {
+            ++rank;
+        }
+        vtMain->SetSortValue(rows[order[i]], column, rank);
+    }
+    vtMain->SortRows(column, m_sort.Order());
+}
+
+// --- commands --------------------------------------------------------------------
+
+void RecordListPanel::ModifyFocused()
+{
+    const QVariant focused = vtMain->FocusedRecord();
+    if (!carriesRecord(focused)) {
+        return;
+    }
+    const TExpenseInfo record = focused.value<TExpenseInfo>();
+    Run([&] { TfrmModifyExpense::ShowModifyExpense(m_controller, record, this); });
+}
+
+void RecordListPanel::DeleteSelected()
+{
+    QList<TExpenseInfo> selected;
+    for (const QVariant& record : vtMain->SelectedRecords()) {
+        if (carriesRecord(record)) {
+            selected.append(record.value<TExpenseInfo>());
+        }
+    }
+    if (selected.isEmpty()) {
+        return;
+    }
+    QStringList deleted;
+    if (!Run(
+            [&] { deleted = RecordDeleter(m_controller).DeleteSelected(selected, ShownUser()); })) {
+        return;
+    }
+    if (deleted.isEmpty()) {
+        return;
+    }
+    const QSet<QString> gone(deleted.cbegin(), deleted.cend());
+    const QList<QModelIndex> rows = vtMain->AllRows();
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        if (gone.contains(vtMain->Record(*row).value<TExpenseInfo>().Id)) {
+            vtMain->RemoveRow(*row);
+        }
+    }
+    RefreshList();
+}
+
+void RecordListPanel::PrintList()
+{
+    m_controller.ShowOk(m_controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
+}
+
+void RecordListPanel::ExportList()
+{
+    m_controller.ShowOk(m_controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
+}
+
+bool RecordListPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == vtMain && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        DeleteSelected();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- columns ---------------------------------------------------------------------
+
+void RecordListPanel::LoadColumns()
+{
+    const auto language = m_controller.LanguageRoot();
+    const QList<LanguageColumn> described =
+        language ? language->columns(formSection) : QList<LanguageColumn>();
+    TUserOption* options = m_controller.UserOption.get();
+    QList<TTreeList::Column> columns;
+    for (int column = 0; column < RecordSort::ColumnCount; ++column) {
+        TTreeList::Column list;
+        list.sortKind = TTreeList::SortKind::Number;  // ranks of RecordSort, see HeaderClicked
+        if (column < described.size()) {
+            list.title = described[column].title;
+            list.position = described[column].position;
+            list.width = described[column].width > 0 ? described[column].width : defaultColumnWidth;
+        } else {
+            list.width = defaultColumnWidth;
+        }
+        const int stored = options ? options->GetOptionInt(widthOption(column)) : 0;
+        if (stored > 0) {
+            list.width = stored;
+        }
+        columns.append(list);
+    }
+    vtMain->SetColumns(columns);
+    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
+}
+
+void RecordListPanel::StoreColumnWidths()
+{
+    TUserOption* options = m_controller.UserOption.get();
+    if (!options) {
+        return;
+    }
+    Run([&] {
+        for (int column = 0; column < RecordSort::ColumnCount; ++column) {
+            const int width = vtMain->columnWidth(column);
+            // A hidden column has no width of its own: keep the one stored.
+            if (width > 0) {
+                options->SetOptionInt(widthOption(column), width);
+            }
+        }
+    });
+}
+
+void RecordListPanel::SetGridLines(bool on)
+{
+    m_gridLines->SetOn(on);
+    vtMain->viewport()->update();
+}
+
+bool RecordListPanel::GridLines() const
+{
+    return m_gridLines->IsOn();
+}
+
+void RecordListPanel::ReloadTexts()
+{
+    const auto language = m_controller.LanguageRoot();
+    if (!language) {
+        return;
+    }
+    const QList<LanguageColumn> described = language->columns(formSection);
+    for (int column = 0; column < described.size() && column < vtMain->ColumnCount(); ++column) {
+        vtMain->model()->setHeaderData(column, Qt::Horizontal, described[column].title);
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "ledger/list/recordfilter.h"
+#include "ledger/list/recordsort.h"
+#include "ledger/texpenseinfo.h"
+
+class QLabel;
+class QTabBar;
+class GridLineDelegate;
+class TSystemController;
+class TTreeList;
+
+// The right side of the main window: the user tabs (tcMain), the record list
+// (vtMain) and the summary strip (plSummary) under it.
+//
+// The panel shows the records that Filter() selects; the main window narrows
+// it by period and category, the tabs choose whose ledger it is. Every figure
+// and rule comes from the record list model (RecordListQuery, RecordSort,
+// RecordDeleter). A failing statement is shown in the error box and leaves the
+// list as it was.
+class RecordListPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SummarySectionCount = 6;
+
+    explicit RecordListPanel(TSystemController& controller, QWidget* parent = nullptr);
+
+    // What the list shows; its user is the shown user.
+    RecordFilter& Filter() { return m_filter; }
+    const RecordFilter& Filter() const { return m_filter; }
+
+    // One tab per user the logged-in user may see, his own first; no tabs when
+    // he sees nobody else. The logged-in user becomes the shown user (no signal).
+    void LoadUserTabs();
+    QString ShownUser() const { return m_filter.userName; }
+    // The login names behind the tabs, in tab order; empty without tabs.
+    QStringList TabUserNames() const { return m_tabUserNames; }
+
+    // Rebuilds the list, the status texts and the summary strip. Emits
+    // refreshStarted() first and refreshFinished() last, also after a failure.
+    // False when a statement failed; the list then keeps what it had.
+    bool RefreshList();
+    // Recomputes the summary strip alone.
+    bool RefreshSummary();
+
+    // Opens the record modification dialog on a copy of the focused line's
+    // record; after a save the dialog asks the main window to refresh.
+    void ModifyFocused();
+    // Deletes the selected lines after the delete question and, on another
+    // user's tab, the question about his ledger; then refreshes the list.
+    void DeleteSelected();
+    void PrintList();
+    void ExportList();
+
+    // Column titles and places from the language file, widths from the options
+    // MFGW_Col1..6 (the language file's width while an option is 0). Empties
+    // the list: refresh it afterwards.
+    void LoadColumns();
+    void StoreColumnWidths();
+    void SetGridLines(bool on);
+    bool GridLines() const;
+    // Column titles of the current language; the next refresh renews the rest.
+    void ReloadTexts();
+
+    // The listed records in the order shown.
+    QList<TExpenseInfo> ListedRecords() const;
+    // The last texts of status panels 2, 3 and 4, and of the summary sections.
+    QStringList StatusTexts() const { return m_statusTexts; }
+    QStringList SummaryTexts() const;
+
+signals:
+    void shownUserChanged(const QString& user);
+    void statusTextsChanged(const QStringList& panels2to4);
+    void refreshStarted();
+    void refreshFinished();
+    void listContextMenuRequested(const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void TabChanged(int index);
+    void FillList(const QList<TExpenseInfo>& records);
+    void ShowSummary(const QStringList& texts);
+    void HeaderClicked(int column);
+    QString UserLanguage() const;
+    // Runs a command of an event handler: an abandoned command ends quietly, a
+    // failed statement shows its message. True when it ran through.
+    bool Run(const std::function<void()>& command);
+
+    TSystemController& m_controller;
+    RecordFilter m_filter;
+    RecordSort m_sort;
+    QStringList m_tabUserNames;
+    QStringList m_statusTexts;
+    bool m_loadingTabs = false;
+
+    QTabBar* tcMain = nullptr;
+    TTreeList* vtMain = nullptr;
+    QWidget* plSummary = nullptr;
+    QList<QLabel*> m_summarySections;
+    GridLineDelegate* m_gridLines = nullptr;
+};

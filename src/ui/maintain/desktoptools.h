@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TSystemController;
+
+// The two small desktop commands of the main window: the help file and a
+// calculator. Neither needs the ledger; their messages go through the controller.
+class DesktopTools {
+public:
+    // Opens the help in the desktop's viewer: Help_CN.html when the language is
+    // Chinese, otherwise Help_EN.html, the data folder's copy before the
+    // installation's. A missing file is told with Main_HelpFileIsNotExist.
+    // True when the file was handed to the viewer.
+    static bool OpenHelp(TSystemController& controller, const QString& dataDir,
+                         const QString& shareDir);
+    // The help file OpenHelp opens for a language, found or not.
+    static QString HelpFile(const QString& languageName, const QString& dataDir,
+                            const QString& shareDir);
+
+    // Starts the first desktop calculator found on PATH, in the order of
+    // Calculators(). Each of them brings its own running window to the front
+    // where it allows only one. Without any, the user is told that the function
+    // is not available (SystemControl_NoThisFunction). True when one was started.
+    static bool StartCalculator(TSystemController& controller);
+    // The calculator StartCalculator would start; empty when none is installed.
+    static QString FindCalculator();
+    static QStringList Calculators();
+};
