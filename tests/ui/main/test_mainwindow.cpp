@@ -86,6 +86,7 @@ private slots:
     void periodMenuStoresTheChoice();
     void reloadNotificationRebuildsTheWindow();
     void closingKeepsSizesAndAsksWhenWanted();
+    void languageSwitchesAtRunTime();
 };
 
 void TestMainWindow::opensOnTheLedgerOfTheLoggedInUser()
@@ -207,6 +208,24 @@ void TestMainWindow::closingKeepsSizesAndAsksWhenWanted()
     QCOMPARE(home.ledger.prompter().texts().last(), home.c.SystemMessage("Main_FormCloseQuery"));
     home.ledger.prompter().answerNext(true);
     QVERIFY(window->close());
+}
+
+void TestMainWindow::languageSwitchesAtRunTime()
+{
+    Household home;
+    auto window = home.open();
+    const QString englishFile = window->menuBar()->actions().first()->text();
+    QAction* chinese = MainMenuBuilder::FindItem(window->menuBar(), "mmLanguageCN");
+    QVERIFY(chinese && !chinese->isChecked());
+    chinese->trigger();
+    QCOMPARE(home.c.LanguageName(), QStringLiteral("Chinese"));
+    QCOMPARE(home.c.GetTextValue("select cLanuage from OPTIONS where cUserName='admin'"), QStringLiteral("Chinese"));
+    const QString chineseFile = window->menuBar()->actions().first()->text();
+    QVERIFY(chineseFile != englishFile);
+    QCOMPARE(chineseFile, home.c.LanguageRoot()->mainMenu().mainItems.first().caption);
+    QVERIFY(MainMenuBuilder::FindItem(window->menuBar(), "mmLanguageCN")->isChecked());
+    // The window keeps its ledger through the switch.
+    QCOMPARE(window->ListPanel()->ListedRecords().size(), 2);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -150,6 +150,7 @@ private slots:
     void versionLabelWithoutSystemRow();
     void unreadableUserLanguageEndsTheProgram();
     void mainWindowRemindsTodaysNotes();
+    void cancelledChangeOfUserKeepsTheUser();
 };
 
 void TestLogin::newInstallationLogsInTheAdministrator()
@@ -361,6 +362,36 @@ void TestLogin::mainWindowRemindsTodaysNotes()
     app.flow->MainWindow()->hide();
     app.flow->MainWindow()->show();
     QCOMPARE(app.prompter.shown().size(), 1);
+}
+
+void TestLogin::cancelledChangeOfUserKeepsTheUser()
+{
+    Installation app;
+    app.addUser("bob", "secret");
+    QCOMPARE(app.start(), ApplicationFlow::Outcome::Run);
+    TfrmMain* main = app.flow->MainWindow();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        asked = login != nullptr;
+        if (login) {
+            typeAndPressOk(login, "bob", "wrong");  // a failed try, then cancel
+            login->reject();
+        }
+    });
+    QVERIFY(main->RunHandler("mmSwitchUserClick"));
+    QVERIFY(asked);
+    QCOMPARE(app.controller.CurrentUser->cUserName, QStringLiteral("admin"));
+    QCOMPARE(main->StatusPanelText(1), QStringLiteral("Administrator"));
+
+    QTimer::singleShot(0, [&] {
+        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())) {
+            typeAndPressOk(login, "bob", "secret");
+        }
+    });
+    QVERIFY(main->RunHandler("mmSwitchUserClick"));
+    QCOMPARE(app.controller.CurrentUser->cUserName, QStringLiteral("bob"));
+    QCOMPARE(main->StatusPanelText(1), QStringLiteral("BOB"));
 }
 
 QTEST_MAIN(TestLogin)
