@@ -1,5 +1,7 @@
 #include "budget/tfundwarninglist.h"
 
+#include "ledger/list/amounttext.h"
+
 #include <QSqlQuery>
 
 #include "core/silentabort.h"
@@ -98,14 +100,7 @@ QStringList TFundWarningList::SortTexts(const TWarningMoneyInfo& line)
 
 QString TFundWarningList::AmountText(Money amount)
 {
-    QString text = amount.toText(4);
-    while (text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-    }
-    if (text.endsWith(QLatin1Char('.'))) {
-        text.chop(1);
-    }
-    return text;
+    return AmountText::Shortest(amount);
 }
 
 QStringList TFundWarningList::TypeNames() const

@@ -6,6 +6,7 @@
 
 #include "budget/budgetlookups.h"
 #include "core/prompter.h"
+#include "core/silentabort.h"
 #include "core/zlibcodec.h"
 #include "ledger/shortkey.h"
 #include "users/tuser.h"
@@ -161,6 +162,19 @@ QString TSystemController::CurrentUserLanguage() const
 bool TSystemController::HasUserOption() const
 {
     return UserOption != nullptr;
+}
+
+bool TSystemController::RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const SilentAbort&) {
+        // abandoned after its own message: nothing more to say
+    } catch (const QueryError& error) {
+        ShowError(error.message());
+    }
+    return false;
 }
 
 bool TSystemController::ShowYesNo(const QString& text)

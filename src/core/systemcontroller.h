@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "core/languagedocument.h"
@@ -80,6 +81,11 @@ public:
     QString CurrentUserLanguage() const;
     // True once a user is logged in and his options are loaded.
     bool HasUserOption() const;
+
+    // Runs a window's command: an abandoned command (SilentAbort) ends quietly, a
+    // failed statement (QueryError) is shown in the error box. False when it did
+    // not run to its end.
+    bool RunCommand(const std::function<void()>& command);
 
     // --- message boxes ---------------------------------------------------
     void SetPrompter(Prompter* prompter) { m_prompter = prompter; }

@@ -59,15 +59,7 @@ void TfrmBaseForm::KeepSizeInOptions(const QString& name)
 
 bool TfrmBaseForm::RunCommand(const std::function<void()>& command)
 {
-    try {
-        command();
-        return true;
-    } catch (const SilentAbort&) {
-        // abandoned after its own message: nothing more to say
-    } catch (const QueryError& error) {
-        m_controller.ShowError(error.message());
-    }
-    return false;
+    return m_controller.RunCommand(command);
 }
 
 void TfrmBaseForm::showEvent(QShowEvent* event)

@@ -194,15 +194,7 @@ void EntryPanel::LoadInitialState()
 
 bool EntryPanel::Run(const std::function<void()>& command)
 {
-    try {
-        command();
-        return true;
-    } catch (const SilentAbort&) {
-        // abandoned after its own message
-    } catch (const QueryError& error) {
-        m_controller.ShowError(error.message());
-    }
-    return false;
+    return m_controller.RunCommand(command);
 }
 
 QString EntryPanel::Text(const QString& element) const

@@ -111,15 +111,7 @@ void RecordListPanel::BuildControls()
 
 bool RecordListPanel::Run(const std::function<void()>& command)
 {
-    try {
-        command();
-        return true;
-    } catch (const SilentAbort&) {
-        // abandoned after its own message
-    } catch (const QueryError& error) {
-        m_controller.ShowError(error.message());
-    }
-    return false;
+    return m_controller.RunCommand(command);
 }
 
 QString RecordListPanel::UserLanguage() const

@@ -1,0 +1,137 @@
+// Times the main window's record list on a generated household ledger of
+// 100,000 records (or the count given as the first argument, e.g. 1000000;
+// the second argument sets the number of runs).
+//
+// Measured, each as the median of the runs, all for the administrator and the
+// period "all":
+//   - RecordListPanel::RefreshList on a top node (all payouts), on a top-level
+//     payout category alone and on that category with its subtree;
+//   - the floor: the list statement alone, every row read into memory.
+// The ratio panel / floor shows what the panel adds to reading the rows.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+
+#include "benchsupport.h"
+#include "core/frmdm.h"
+#include "core/languagefile.h"
+#include "core/systemcontroller.h"
+#include "householdledger.h"
+#include "ledger/list/recordlistquery.h"
+#include "ui/main/list/recordlistpanel.h"
+#include "users/tuser.h"
+#include "users/tuseroption.h"
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& step)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        samples.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    return Median(samples);
+}
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', 1) + QStringLiteral(" ms");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int records = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    const int runs = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : (records > 300000 ? 5 : 15);
+    if (records <= 0 || runs <= 0) {
+        out << "usage: bench_refresh_list [records [runs]]\n";
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("data.dat"));
+    QFile::copy(QStringLiteral(LEDGERWICK_SHARE_DIR "/data.dat"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    BenchPrompter prompter;
+    TSystemController controller;
+    controller.SetPrompter(&prompter);
+    TfrmDM dataModule(controller, prompter);
+    if (!dataModule.Open(path)) {
+        return 1;
+    }
+    controller.SetLanguageRoot(
+        LanguageFile::load(QStringLiteral(LEDGERWICK_SHARE_DIR "/Language/English.lan")));
+
+    QElapsedTimer filling;
+    filling.start();
+    if (!HouseholdLedger(controller).Generate(records, QDate(2008, 12, 12))) {
+        return 1;
+    }
+    out << "ledger: " << controller.GetIntValue(QStringLiteral("select count(*) from EXPENSE"))
+        << " records of " << HouseholdLedger::UserNames().size() << " users, generated in "
+        << filling.elapsed() << " ms; " << runs << " runs each\n";
+
+    controller.CurrentUser = std::make_unique<TUser>(controller, QStringLiteral("admin"));
+    controller.CurrentUser->Load();
+    controller.UserOption = std::make_unique<TUserOption>(controller, QStringLiteral("admin"));
+
+    RecordListPanel panel(controller);
+    panel.resize(1000, 600);
+    RecordFilter& filter = panel.Filter();
+    filter.userName = QStringLiteral("admin");
+    filter.period = RecordPeriod::ShowAll;
+    filter.type = QStringLiteral("1");
+
+    struct Case {
+        const char* name;
+        QString categoryCode;
+        bool withSubcategories;
+    };
+    const Case cases[] = {
+        {"top node (all payouts)", QString(), false},
+        {"top-level payout category", HouseholdLedger::TopPayoutCode(), false},
+        {"same category with subtree", HouseholdLedger::TopPayoutCode(), true},
+    };
+    for (const Case& c : cases) {
+        filter.categoryCode = c.categoryCode;
+        filter.withSubcategories = c.withSubcategories;
+
+        bool refreshed = true;
+        const double panelMs = medianMs(runs, [&] { refreshed = panel.RefreshList() && refreshed; });
+        const int listed = panel.ListedRecords().size();
+
+        int read = 0;
+        const double floorMs = medianMs(runs, [&] {
+            const SqlCondition statement =
+                RecordListQuery(controller).Statement(filter, Qt::DescendingOrder);
+            auto query = controller.GetQuery(statement.sql, statement.values);
+            QList<TExpenseInfo> rows;
+            while (query->next()) {
+                rows.append(RecordListQuery::RecordOf(*query));
+            }
+            read = rows.size();
+        });
+        if (!refreshed || read != listed) {
+            out << c.name << ": FAILED (refresh " << (refreshed ? "ran" : "failed") << ", listed "
+                << listed << ", statement read " << read << ")\n";
+            return 1;
+        }
+        out << c.name << ": " << listed << " lines\n"
+            << "  RefreshList median      " << ms(panelMs) << '\n'
+            << "  statement alone median  " << ms(floorMs) << '\n'
+            << "  ratio                   " << QString::number(panelMs / floorMs, 'f', 2) << "\n";
+    }
+    return 0;
+}

@@ -1,0 +1,153 @@
+#include "householdledger.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <cstdio>
+
+#include "core/datetext.h"
+#include "core/money.h"
+#include "core/storetransaction.h"
+#include "core/systemcontroller.h"
+
+namespace {
+
+bool run(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        query.bindValue(i, values.at(i));
+    }
+    if (!query.exec()) {
+        std::fprintf(stderr, "statement failed: %s\n", qPrintable(query.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QString segment(int number)
+{
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+HouseholdLedger::HouseholdLedger(TSystemController& controller) : m_controller(controller) {}
+
+QStringList HouseholdLedger::UserNames()
+{
+    return {QStringLiteral("admin"), QStringLiteral("anna"), QStringLiteral("ben"),
+            QStringLiteral("clara")};
+}
+
+bool HouseholdLedger::Generate(int records, const QDate& lastDay)
+{
+    StoreTransaction transaction(m_controller.Connection());
+    m_users.clear();
+    for (const QString& name : UserNames()) {
+        if (name != QLatin1String("admin") && !AddUser(name)) {
+            return false;
+        }
+        UserBasics user;
+        user.name = name;
+        if (!AddMoneyTypes(user) || !AddCategories(user)) {
+            return false;
+        }
+        m_users.append(user);
+    }
+    return AddRecords(records, lastDay) && transaction.Commit();
+}
+
+bool HouseholdLedger::AddUser(const QString& name)
+{
+    // Same empty password as the installation's administrator.
+    return m_controller.ExecuteSQL(
+               QStringLiteral("insert into USERS(cUserName,cName,cPassword,Email,MSN,PhotoFile,"
+                              "IsEnable,IsAdmin,cRemark) "
+                              "select ?,?,cPassword,'','','','1','0','' from USERS "
+                              "where cUserName='admin'"),
+               {name, name.at(0).toUpper() + name.mid(1)}) &&
+           m_controller.ExecuteSQL(
+               QStringLiteral("insert into OPTIONS(cUserName,cLanuage) values(?,'')"), {name});
+}
+
+bool HouseholdLedger::AddMoneyTypes(UserBasics& user)
+{
+    QSqlQuery insert(m_controller.Connection());
+    insert.prepare(QStringLiteral("insert into MONEYTYPE(cCode,cName,cUserName) values(?,?,?)"));
+    for (const char* name : {"Cash", "Bank card", "Credit card", "Savings", "Wallet app"}) {
+        const QString code = TSystemController::NewId();
+        if (!run(insert, {code, QString::fromLatin1(name), user.name})) {
+            return false;
+        }
+        user.moneyTypes.append(code);
+    }
+    return true;
+}
+
+bool HouseholdLedger::AddCategories(UserBasics& user)
+{
+    QSqlQuery insert(m_controller.Connection());
+    insert.prepare(QStringLiteral("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,PY,"
+                                  "cMoneyType,cFundType,fMoney,cUserName,cRemark) "
+                                  "values(?,?,?,?,?,?,'','',0,?,'')"));
+    const auto add = [&](const QString& type, const QString& code, const QString& parent) {
+        const QString id = TSystemController::NewId();
+        const bool payout = type == QLatin1String("1");
+        (payout ? user.payoutIds : user.incomeIds).append(id);
+        (payout ? user.payoutCodes : user.incomeCodes).append(code);
+        return run(insert, {id, code, parent, type,
+                            QStringLiteral("%1 %2").arg(QLatin1String(payout ? "Payout" : "Income"), code),
+                            QStringLiteral("C"), user.name});
+    };
+    for (const QString& type : {QStringLiteral("0"), QStringLiteral("1")}) {
+        for (int top = 1; top <= 4; ++top) {
+            const QString topCode = segment(top);
+            if (!add(type, topCode, QStringLiteral("0"))) {
+                return false;
+            }
+            for (int middle = 1; middle <= 2; ++middle) {
+                const QString middleCode = topCode + segment(middle);
+                if (!add(type, middleCode, topCode)) {
+                    return false;
+                }
+                for (int leaf = 1; leaf <= 6; ++leaf) {
+                    if (!add(type, middleCode + segment(leaf), middleCode)) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool HouseholdLedger::AddRecords(int records, const QDate& lastDay)
+{
+    QRandomGenerator random(20081212);
+    const QDate firstDay = lastDay.addYears(-10).addDays(1);
+    const qint64 days = firstDay.daysTo(lastDay) + 1;
+    QSqlQuery insert(m_controller.Connection());
+    insert.prepare(QStringLiteral("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,"
+                                  "cMoneyType,fMoney,dDate,cRemark,cUserName,InputDate) "
+                                  "values(?,?,?,?,?,?,?,?,?,?)"));
+    for (qint64 i = 0; i < records; ++i) {
+        const UserBasics& user = m_users.at(int(random.bounded(m_users.size())));
+        const bool payout = random.bounded(5) != 0;
+        const QStringList& ids = payout ? user.payoutIds : user.incomeIds;
+        const QStringList& codes = payout ? user.payoutCodes : user.incomeCodes;
+        const int pick = int(random.bounded(ids.size()));
+        const QDate day = firstDay.addDays(i * days / records);
+        const qint64 cents = payout ? random.bounded(100, 30000) : random.bounded(1000, 300000);
+        const QDateTime input(day, QTime(int(random.bounded(7, 23)), int(random.bounded(60))));
+        if (!run(insert, {TSystemController::NewId(), payout ? QStringLiteral("1") : QStringLiteral("0"),
+                          ids.at(pick), codes.at(pick),
+                          user.moneyTypes.at(int(random.bounded(user.moneyTypes.size()))),
+                          Money::fromCents(cents).toStoreValue(), DateText::fromDate(day),
+                          i % 7 == 0 ? QStringLiteral("note %1").arg(i) : QString(), user.name,
+                          DateText::fromDateTime(input)})) {
+            return false;
+        }
+    }
+    return true;
+}
