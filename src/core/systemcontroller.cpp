@@ -156,7 +156,12 @@ QString TSystemController::SystemMessage(const QString& name) const
 
 QString TSystemController::CurrentUserLanguage() const
 {
-    return UserOption ? UserOption->Language() : QString();
+    if (!UserOption) {
+        return QString();
+    }
+    // A user who never chose a language works in the one the program started in.
+    const QString own = UserOption->Language();
+    return own.isEmpty() ? m_languageName : own;
 }
 
 bool TSystemController::HasUserOption() const

@@ -77,7 +77,8 @@ public:
     QString Text(const QString& section, const QString& element) const;
     // A message of SystemMessages; empty without a language document.
     QString SystemMessage(const QString& name) const;
-    // The logged-in user's own language; empty while nobody is logged in.
+    // The logged-in user's language (the start language when he never chose one);
+    // empty while nobody is logged in.
     QString CurrentUserLanguage() const;
     // True once a user is logged in and his options are loaded.
     bool HasUserOption() const;

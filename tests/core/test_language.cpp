@@ -373,6 +373,14 @@ void TestLanguage::constantTextsFollowTheirLanguage()
     QCOMPARE(texts.IncomeName(), QStringLiteral("Income"));
     QCOMPARE(texts.PayoutName(), QStringLiteral("Payout"));
     QCOMPARE(TConstClass::incomeName("Chinese"), QStringLiteral("收入"));
+    // A logged-in user who never chose a language works in the start language.
+    TestLedger ledger;
+    ledger.logIn("admin");
+    ledger.controller().SetLanguageName("Chinese");
+    QCOMPARE(TConstClass(ledger.controller()).PayoutName(), QStringLiteral("支出"));
+    ledger.exec("update OPTIONS set cLanuage='English'");
+    ledger.logIn("admin");
+    QCOMPARE(TConstClass(ledger.controller()).PayoutName(), QStringLiteral("Payout"));
     QCOMPARE(TConstClass::payoutName("Chinese"), QStringLiteral("支出"));
 }
 
