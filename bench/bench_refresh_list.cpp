@@ -6,7 +6,8 @@
 // period "all":
 //   - RecordListPanel::RefreshList on a top node (all payouts), on a top-level
 //     payout category alone and on that category with its subtree;
-//   - the floor: the list statement alone, every row read into memory.
+//   - the floor: the list statement alone, run forward-only, every row read into
+//     memory.
 // The ratio panel / floor shows what the panel adds to reading the rows.
 #include <QApplication>
 #include <QDir>
@@ -116,10 +117,14 @@ int main(int argc, char* argv[])
         const double floorMs = medianMs(runs, [&] {
             const SqlCondition statement =
                 RecordListQuery(controller).Statement(filter, Qt::DescendingOrder);
-            auto query = controller.GetQuery(statement.sql, statement.values);
+            // Read as cheaply as the list can: forward only, field positions resolved once.
+            auto query = controller.GetQuery(QString());
+            query->setForwardOnly(true);
+            controller.RefreshQuery(query.get(), statement.sql, statement.values);
+            const auto positions = RecordListQuery::PositionsOf(*query);
             QList<TExpenseInfo> rows;
             while (query->next()) {
-                rows.append(RecordListQuery::RecordOf(*query));
+                rows.append(RecordListQuery::RecordOf(*query, positions));
             }
             read = rows.size();
         });

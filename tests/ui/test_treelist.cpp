@@ -84,6 +84,7 @@ private slots:
     void recordsComeBackForFocusSelectionAndSearch();
     void treeRowsExpandAndAreFound();
     void rowsCarryTheirTextColour();
+    void batchAddedRowsMatchRowsAddedOneByOne();
     void mouseSignalsNameTheRowUnderTheMouse();
     void listLookKeepsSortingAndTheLastColumn();
 };
@@ -322,6 +323,42 @@ void TestTreeList::listLookKeepsSortingAndTheLastColumn()
     QCOMPARE(offered, (QStringList{"Code", "Amount"}));
     QCOMPARE(enabled, (QList<bool>{false, true}));
     QVERIFY(list.IsColumnVisible(1));
+}
+
+
+// A batch fill must leave the same rows as AddRow and SetRowTextColor would, after
+// any rows already there, and the view must see every one of them.
+void TestTreeList::batchAddedRowsMatchRowsAddedOneByOne()
+{
+    TTreeList list;
+    list.SetColumns({{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}});
+    list.AddRow({QStringLiteral("first"), QStringLiteral("1")}, QStringLiteral("r0"));
+    QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+    list.AddRows({{{QStringLiteral("x"), QStringLiteral("2"), QStringLiteral("p")},
+                   QStringLiteral("r1"),
+                   QColor(Qt::red)},
+                  {{QStringLiteral("y")}, QStringLiteral("r2"), QColor()}});
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(list.RowCount(), 3);
+    QCOMPARE(list.model()->rowCount(), 3);
+    const QModelIndex second = list.Row(1);
+    QCOMPARE(list.Text(second, 0), QStringLiteral("x"));
+    QCOMPARE(list.Text(second, 2), QStringLiteral("p"));
+    QCOMPARE(list.Record(second).toString(), QStringLiteral("r1"));
+    QCOMPARE(list.RowTextColor(second), QColor(Qt::red));
+    QCOMPARE(list.model()->data(second.siblingAtColumn(2), Qt::ForegroundRole)
+                 .value<QBrush>()
+                 .color(),
+             QColor(Qt::red));
+    const QModelIndex third = list.Row(2);
+    QCOMPARE(list.Text(third, 0), QStringLiteral("y"));
+    QCOMPARE(list.Text(third, 1), QString());
+    QVERIFY(!list.RowTextColor(third).isValid());
+    QCOMPARE(list.Record(list.Row(0)).toString(), QStringLiteral("r0"));
+    QVERIFY(!(list.model()->flags(third) & Qt::ItemIsEditable));
+    list.SortRows(0, Qt::DescendingOrder);
+    QCOMPARE(list.Text(list.Row(0), 0), QStringLiteral("y"));
+    QCOMPARE(list.Record(list.Row(0)).toString(), QStringLiteral("r2"));
 }
 
 QTEST_MAIN(TestTreeList)

@@ -146,6 +146,47 @@ QModelIndex TTreeList::AddRow(const QStringList& texts, const QVariant& record,
     return cells.first()->index();
 }
 
+void TTreeList::AddRows(const QList<NewRow>& rows)
+{
+    if (rows.isEmpty()) {
+        return;
+    }
+    int columns = std::max(1, m_model->columnCount());
+    for (const NewRow& row : rows) {
+        columns = std::max(columns, int(row.texts.size()));
+    }
+    if (columns > m_model->columnCount()) {
+        m_model->setColumnCount(columns);
+    }
+    const int first = m_model->rowCount();
+    // One insertion the view is told of; the empty cells are then filled quietly,
+    // as placing each cell would otherwise announce a layout change of its own,
+    // and the view hears of the new contents once at the end.
+    m_model->insertRows(first, int(rows.size()));
+    {
+        const QSignalBlocker quiet(m_model);
+        for (int position = 0; position < rows.size(); ++position) {
+            const NewRow& row = rows[position];
+            const QVariant foreground =
+                row.textColor.isValid() ? QVariant(QBrush(row.textColor)) : QVariant();
+            for (int column = 0; column < columns; ++column) {
+                auto* cell = new QStandardItem(column < row.texts.size() ? row.texts[column]
+                                                                         : QString());
+                cell->setEditable(false);
+                if (foreground.isValid()) {
+                    cell->setData(foreground, Qt::ForegroundRole);
+                }
+                if (column == 0) {
+                    cell->setData(row.record, RecordRole);
+                }
+                m_model->setItem(first + position, column, cell);
+            }
+        }
+    }
+    emit m_model->dataChanged(m_model->index(first, 0),
+                              m_model->index(m_model->rowCount() - 1, columns - 1));
+}
+
 void TTreeList::RemoveRow(const QModelIndex& row)
 {
     if (row.isValid()) {

@@ -56,6 +56,16 @@ public:
     // Appends a row under `parent` (a top row without one): one text per column.
     QModelIndex AddRow(const QStringList& texts, const QVariant& record = {},
                        const QModelIndex& parent = {});
+    // A top row for AddRows: its texts, its record and its text colour (an
+    // invalid colour keeps the style's).
+    struct NewRow {
+        QStringList texts;
+        QVariant record;
+        QColor textColor;
+    };
+    // Appends the rows as top rows in one step: the view hears of them once, not
+    // once per row, which keeps filling a long list fast.
+    void AddRows(const QList<NewRow>& rows);
     void RemoveRow(const QModelIndex& row);
     // Removes every row; the columns stay.
     void Clear();

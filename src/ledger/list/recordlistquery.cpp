@@ -1,6 +1,9 @@
 #include "ledger/list/recordlistquery.h"
 
+#include <QHash>
 #include <QSqlRecord>
+#include <algorithm>
+#include <utility>
 
 #include "core/clock.h"
 #include "core/constclass.h"
@@ -57,40 +60,115 @@ std::unique_ptr<QSqlQuery> RecordListQuery::Open(const RecordFilter& filter,
     return query;
 }
 
+RecordListQuery::FieldPositions RecordListQuery::PositionsOf(const QSqlQuery& query)
+{
+    const QSqlRecord fields = query.record();
+    const auto at = [&fields](const char* name) { return fields.indexOf(QLatin1String(name)); };
+    FieldPositions positions;
+    positions.id = at("Id");
+    positions.type = at("cType");
+    positions.typeName = at("cTypeName");
+    positions.categoryId = at("cExpenseTypeId");
+    positions.categoryCode = at("cExpenseTypeCode");
+    positions.categoryName = at("ExpenseTypeName");
+    positions.moneyType = at("cMoneyType");
+    positions.moneyTypeName = at("MoneyTypeName");
+    positions.amount = at("fMoney");
+    positions.date = at("dDate");
+    positions.remark = at("cRemark");
+    positions.userName = at("cUserName");
+    positions.user = at("cUser");
+    positions.inputDate = at("InputDate");
+    positions.seenByOthers = at("IsCanBeSeenByOther");
+    return positions;
+}
+
 TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row)
 {
-    const QSqlRecord fields = row.record();
-    const auto text = [&row, &fields](const char* name) {
-        return row.value(fields.indexOf(QLatin1String(name))).toString();
-    };
+    return RecordOf(row, PositionsOf(row));
+}
+
+TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row, const FieldPositions& at)
+{
+    const auto text = [&row](int position) { return row.value(position).toString(); };
     TExpenseInfo info;
-    info.Id = text("Id");
-    info.cType = text("cType");
-    info.cTypeName = text("cTypeName");
-    info.cExpenseTypeId = text("cExpenseTypeId");
-    info.cExpenseTypeCode = text("cExpenseTypeCode");
-    info.ExpenseTypeName = text("ExpenseTypeName");
-    info.cMoneyType = text("cMoneyType");
-    info.MoneyTypeName = text("MoneyTypeName");
-    info.fMoney = Money::fromVariant(row.value(fields.indexOf(QLatin1String("fMoney"))));
-    info.dDate = text("dDate");
-    info.cRemark = text("cRemark");
-    info.cUserName = text("cUserName");
-    info.cUser = text("cUser");
-    info.InputDate = text("InputDate");
-    info.IsPrivate = text("IsCanBeSeenByOther") == QLatin1String("0");
+    info.Id = text(at.id);
+    info.cType = text(at.type);
+    info.cTypeName = text(at.typeName);
+    info.cExpenseTypeId = text(at.categoryId);
+    info.cExpenseTypeCode = text(at.categoryCode);
+    info.ExpenseTypeName = text(at.categoryName);
+    info.cMoneyType = text(at.moneyType);
+    info.MoneyTypeName = text(at.moneyTypeName);
+    info.fMoney = Money::fromVariant(row.value(at.amount));
+    info.dDate = text(at.date);
+    info.cRemark = text(at.remark);
+    info.cUserName = text(at.userName);
+    info.cUser = text(at.user);
+    info.InputDate = text(at.inputDate);
+    info.IsPrivate = text(at.seenByOthers) == QLatin1String("0");
     return info;
 }
 
 QList<TExpenseInfo> RecordListQuery::Records(const RecordFilter& filter)
 {
-    std::unique_ptr<QSqlQuery> query = Open(filter, Qt::DescendingOrder);
+    const SqlCondition statement = Statement(filter, Qt::DescendingOrder);
+    std::unique_ptr<QSqlQuery> query = m_controller.GetQuery(QString());
+    // The rows are read once, front to back: the driver need not keep them.
+    query->setForwardOnly(true);
+    m_controller.RefreshQuery(query.get(), statement.sql, statement.values);
+    const FieldPositions positions = PositionsOf(*query);
     QList<TExpenseInfo> records;
     while (query->next()) {
-        records.append(RecordOf(*query));
+        records.append(RecordOf(*query, positions));
     }
-    RecordSort(m_controller.CurrentUserLanguage()).Sort(records);
+    SortOnTypeName(records);
     return records;
+}
+
+// The same order as RecordSort's stable sort on the type name, ascending. A list
+// holds only a few distinct type names, so they are collated once each and the
+// lines then sort on their name's rank instead of collating at every comparison.
+void RecordListQuery::SortOnTypeName(QList<TExpenseInfo>& records) const
+{
+    const RecordSort sort(m_controller.CurrentUserLanguage());
+    QHash<QString, qsizetype> firstOfName;
+    QList<qsizetype> distinct;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (!firstOfName.contains(records[i].cTypeName)) {
+            firstOfName.insert(records[i].cTypeName, i);
+            distinct.append(i);
+        }
+    }
+    if (distinct.size() < 2) {
+        return;
+    }
+    const auto collatesBefore = [&](qsizetype a, qsizetype b) {
+        return sort.Compare(records[a], records[b], RecordSort::TypeName) < 0;
+    };
+    std::stable_sort(distinct.begin(), distinct.end(), collatesBefore);
+    // Names the collation holds equal share a rank, as they would tie in the sort.
+    QHash<QString, int> rankOfName;
+    int rank = 0;
+    for (qsizetype i = 0; i < distinct.size(); ++i) {
+        if (i > 0 && collatesBefore(distinct[i - 1], distinct[i])) {
+            ++rank;
+        }
+        rankOfName.insert(records[distinct[i]].cTypeName, rank);
+    }
+    QList<std::pair<int, qsizetype>> order;
+    order.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        order.append({rankOfName.value(records[i].cTypeName), i});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TExpenseInfo> sorted;
+    sorted.reserve(records.size());
+    for (const auto& entry : order) {
+        sorted.append(std::move(records[entry.second]));
+    }
+    records = std::move(sorted);
 }
 
 RecordListQuery::Totals RecordListQuery::ListTotals(const RecordFilter& filter)

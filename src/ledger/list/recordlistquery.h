@@ -49,8 +49,17 @@ public:
     std::unique_ptr<QSqlQuery> Open(const RecordFilter& filter, Qt::SortOrder dateOrder);
     // The listed records, ordered on the type name and newest first within a type.
     QList<TExpenseInfo> Records(const RecordFilter& filter);
+    // Where the fields of a line sit in the list query's rows. Resolving the
+    // names once per query, not once per row, keeps reading a long list cheap.
+    struct FieldPositions {
+        int id = -1, type = -1, typeName = -1, categoryId = -1, categoryCode = -1,
+            categoryName = -1, moneyType = -1, moneyTypeName = -1, amount = -1, date = -1,
+            remark = -1, userName = -1, user = -1, inputDate = -1, seenByOthers = -1;
+    };
+    static FieldPositions PositionsOf(const QSqlQuery& query);
     // One line's record from the current row of an open list query.
     static TExpenseInfo RecordOf(const QSqlQuery& row);
+    static TExpenseInfo RecordOf(const QSqlQuery& row, const FieldPositions& at);
 
     Totals ListTotals(const RecordFilter& filter);
     Summary UserSummary(const QString& userName);
@@ -67,6 +76,7 @@ public:
     static Money DailyAverage(Money total, int days);
 
 private:
+    void SortOnTypeName(QList<TExpenseInfo>& records) const;
     Money KindTotal(const QString& userName, const QString& kind);
     int DaysSinceFirstRecord(const QString& userName);
     QString Text(const char* element) const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <utility>
 
 #include "core/queryerror.h"
 #include "core/silentabort.h"
@@ -186,18 +187,23 @@ bool RecordListPanel::RefreshSummary()
 void RecordListPanel::FillList(const QList<TExpenseInfo>& records)
 {
     const RecordListQuery highlight(m_controller);
+    QList<TTreeList::NewRow> rows;
+    rows.reserve(records.size());
+    for (const TExpenseInfo& record : records) {
+        TTreeList::NewRow row;
+        row.texts.reserve(RecordSort::ColumnCount);
+        for (int column = 0; column < RecordSort::ColumnCount; ++column) {
+            row.texts.append(RecordSort::ColumnText(record, column));
+        }
+        row.record = QVariant::fromValue(record);
+        if (highlight.IsHighlighted(record.fMoney)) {
+            row.textColor = Qt::red;
+        }
+        rows.append(std::move(row));
+    }
     vtMain->setUpdatesEnabled(false);
     vtMain->Clear();
-    for (const TExpenseInfo& record : records) {
-        QStringList texts;
-        for (int column = 0; column < RecordSort::ColumnCount; ++column) {
-            texts.append(RecordSort::ColumnText(record, column));
-        }
-        const QModelIndex row = vtMain->AddRow(texts, QVariant::fromValue(record));
-        if (highlight.IsHighlighted(record.fMoney)) {
-            vtMain->SetRowTextColor(row, Qt::red);
-        }
-    }
+    vtMain->AddRows(rows);
     vtMain->setUpdatesEnabled(true);
     // The records come ordered on the type name, ascending: the sort starts there.
     m_sort = RecordSort(UserLanguage());
