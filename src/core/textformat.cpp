@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Spec {
+struct Placeholder {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
@@ -12,17 +12,17 @@ struct Spec {
     QChar kind;
 };
 
-QString formatValue(const Spec& spec, const QVariant& value)
+QString formatValue(const Placeholder& placeholder, const QVariant& value)
 {
     QString text;
-    switch (spec.kind.unicode()) {
+    switch (placeholder.kind.unicode()) {
     case 'd':
     case 'u': {
         text = QString::number(value.toLongLong());
-        if (spec.precision > 0) {
+        if (placeholder.precision > 0) {
             const bool negative = text.startsWith(QLatin1Char('-'));
             QString digits = negative ? text.mid(1) : text;
-            digits = digits.rightJustified(spec.precision, QLatin1Char('0'));
+            digits = digits.rightJustified(placeholder.precision, QLatin1Char('0'));
             text = negative ? QLatin1Char('-') + digits : digits;
         }
         break;
@@ -31,7 +31,7 @@ QString formatValue(const Spec& spec, const QVariant& value)
         text = QString::number(value.toLongLong(), 16).toUpper();
         break;
     case 'f': {
-        const int decimals = spec.precision < 0 ? 2 : spec.precision;
+        const int decimals = placeholder.precision < 0 ? 2 : placeholder.precision;
         if (value.canConvert<Money>() && value.typeId() == qMetaTypeId<Money>()) {
             text = value.value<Money>().toText(qMin(decimals, 4));
         } else {
@@ -41,51 +41,51 @@ QString formatValue(const Spec& spec, const QVariant& value)
     }
     default:
         text = value.toString();
-        if (spec.precision >= 0) {
-            text = text.left(spec.precision);
+        if (placeholder.precision >= 0) {
+            text = text.left(placeholder.precision);
         }
         break;
     }
-    if (text.size() < spec.width) {
-        if (spec.leftAlign) {
-            text = text.leftJustified(spec.width);
-        } else if (spec.zeroPad && spec.kind != QLatin1Char('s')) {
+    if (text.size() < placeholder.width) {
+        if (placeholder.leftAlign) {
+            text = text.leftJustified(placeholder.width);
+        } else if (placeholder.zeroPad && placeholder.kind != QLatin1Char('s')) {
             const bool negative = text.startsWith(QLatin1Char('-'));
             QString digits = negative ? text.mid(1) : text;
-            digits = digits.rightJustified(spec.width - (negative ? 1 : 0), QLatin1Char('0'));
+            digits = digits.rightJustified(placeholder.width - (negative ? 1 : 0), QLatin1Char('0'));
             text = negative ? QLatin1Char('-') + digits : digits;
         } else {
-            text = text.rightJustified(spec.width);
+            text = text.rightJustified(placeholder.width);
         }
     }
     return text;
 }
 
 // Reads a placeholder after its '%'; returns false when the text there is none.
-bool readSpec(const QString& pattern, int& pos, Spec& spec)
+bool readPlaceholder(const QString& pattern, int& pos, Placeholder& placeholder)
 {
     int i = pos;
     while (i < pattern.size() &&
            (pattern[i] == QLatin1Char('-') || pattern[i] == QLatin1Char('0'))) {
-        (pattern[i] == QLatin1Char('-') ? spec.leftAlign : spec.zeroPad) = true;
+        (pattern[i] == QLatin1Char('-') ? placeholder.leftAlign : placeholder.zeroPad) = true;
         ++i;
     }
     while (i < pattern.size() && pattern[i].isDigit()) {
-        spec.width = spec.width * 10 + pattern[i].digitValue();
+        placeholder.width = placeholder.width * 10 + pattern[i].digitValue();
         ++i;
     }
     if (i < pattern.size() && pattern[i] == QLatin1Char('.')) {
-        spec.precision = 0;
+        placeholder.precision = 0;
         ++i;
         while (i < pattern.size() && pattern[i].isDigit()) {
-            spec.precision = spec.precision * 10 + pattern[i].digitValue();
+            placeholder.precision = placeholder.precision * 10 + pattern[i].digitValue();
             ++i;
         }
     }
     if (i >= pattern.size() || !QStringLiteral("dusfx").contains(pattern[i])) {
         return false;
     }
-    spec.kind = pattern[i];
+    placeholder.kind = pattern[i];
     pos = i + 1;
     return true;
 }
@@ -110,14 +110,14 @@ QString TextFormat::format(const QString& pattern, const QVariantList& values)
             continue;
         }
         int after = pos + 1;
-        Spec spec;
-        if (!readSpec(pattern, after, spec)) {
+        Placeholder placeholder;
+        if (!readPlaceholder(pattern, after, placeholder)) {
             out += c;
             ++pos;
             continue;
         }
         if (next < values.size()) {
-            out += formatValue(spec, values.at(next));
+            out += formatValue(placeholder, values.at(next));
         }
         ++next;
         pos = after;
