@@ -60,20 +60,11 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("data.dat"));
-    QFile::copy(QStringLiteral(LEDGERWICK_SHARE_DIR "/data.dat"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-
-    BenchPrompter prompter;
-    TSystemController controller;
-    controller.SetPrompter(&prompter);
-    TfrmDM dataModule(controller, prompter);
-    if (!dataModule.Open(path)) {
+    BenchLedger ledger;
+    if (!ledger.Open()) {
         return 1;
     }
-    controller.SetLanguageRoot(
-        LanguageFile::load(QStringLiteral(LEDGERWICK_SHARE_DIR "/Language/English.lan")));
+    TSystemController& controller = ledger.controller;
 
     QElapsedTimer filling;
     filling.start();
@@ -84,9 +75,7 @@ int main(int argc, char* argv[])
         << " records of " << HouseholdLedger::UserNames().size() << " users, generated in "
         << filling.elapsed() << " ms; " << runs << " runs each\n";
 
-    controller.CurrentUser = std::make_unique<TUser>(controller, QStringLiteral("admin"));
-    controller.CurrentUser->Load();
-    controller.UserOption = std::make_unique<TUserOption>(controller, QStringLiteral("admin"));
+    ledger.LogIn(QStringLiteral("admin"));
 
     RecordListPanel panel(controller);
     panel.resize(1000, 600);

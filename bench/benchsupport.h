@@ -1,11 +1,20 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
+#include "core/frmdm.h"
+#include "core/languagefile.h"
 #include "core/prompter.h"
+#include "core/systemcontroller.h"
+#include "users/tuser.h"
+#include "users/tuseroption.h"
 
 // Answers every question with yes and shows nothing; errors and warnings go to
 // stderr so that a failing statement does not pass for a fast one.
@@ -35,3 +44,39 @@ inline double Median(std::vector<double> samples)
     std::sort(samples.begin(), samples.end());
     return samples.empty() ? 0.0 : samples[samples.size() / 2];
 }
+
+// A fresh copy of the installation's ledger in a temporary folder, opened on the
+// shared connection with the English texts: where every benchmark starts.
+class BenchLedger {
+public:
+    BenchPrompter prompter;
+    TSystemController controller;
+
+    bool Open()
+    {
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("data.dat"));
+        QFile::copy(QStringLiteral(LEDGERWICK_SHARE_DIR "/data.dat"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        controller.SetPrompter(&prompter);
+        m_dataModule = std::make_unique<TfrmDM>(controller, prompter);
+        if (!m_dataModule->Open(path)) {
+            return false;
+        }
+        controller.SetLanguageRoot(
+            LanguageFile::load(QStringLiteral(LEDGERWICK_SHARE_DIR "/Language/English.lan")));
+        return true;
+    }
+
+    void LogIn(const QString& userName)
+    {
+        controller.CurrentUser = std::make_unique<TUser>(controller, userName);
+        controller.CurrentUser->Load();
+        controller.UserOption = std::make_unique<TUserOption>(controller, userName);
+    }
+
+    ~BenchLedger() { m_dataModule.reset(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmDM> m_dataModule;
+};
