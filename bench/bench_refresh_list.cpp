@@ -6,8 +6,9 @@
 // period "all":
 //   - RecordListPanel::RefreshList on a top node (all payouts), on a top-level
 //     payout category alone and on that category with its subtree;
-//   - the floor: the list statement alone, run forward-only, every row read into
-//     memory.
+//   - the floor: the list statement alone, every row read into memory as the
+//     list's records (RecordListQuery::ReadRecords: no sorting, no totals, no
+//     window).
 // The ratio panel / floor shows what the panel adds to reading the rows.
 #include <QApplication>
 #include <QDir>
@@ -75,6 +76,9 @@ int main(int argc, char* argv[])
         << " records of " << HouseholdLedger::UserNames().size() << " users, generated in "
         << filling.elapsed() << " ms; " << runs << " runs each\n";
 
+    if (!ledger.Reopen()) {
+        return 1;
+    }
     ledger.LogIn(QStringLiteral("admin"));
 
     RecordListPanel panel(controller);
@@ -104,18 +108,8 @@ int main(int argc, char* argv[])
 
         int read = 0;
         const double floorMs = medianMs(runs, [&] {
-            const SqlCondition statement =
-                RecordListQuery(controller).Statement(filter, Qt::DescendingOrder);
-            // Read as cheaply as the list can: forward only, field positions resolved once.
-            auto query = controller.GetQuery(QString());
-            query->setForwardOnly(true);
-            controller.RefreshQuery(query.get(), statement.sql, statement.values);
-            const auto positions = RecordListQuery::PositionsOf(*query);
-            QList<TExpenseInfo> rows;
-            while (query->next()) {
-                rows.append(RecordListQuery::RecordOf(*query, positions));
-            }
-            read = rows.size();
+            // Read as cheaply as the program can: the list's own reader, nothing else.
+            read = RecordListQuery(controller).ReadRecords(filter).size();
         });
         if (!refreshed || read != listed) {
             out << c.name << ": FAILED (refresh " << (refreshed ? "ran" : "failed") << ", listed "

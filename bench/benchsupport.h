@@ -54,7 +54,7 @@ public:
 
     bool Open()
     {
-        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("data.dat"));
+        const QString path = Path();
         QFile::copy(QStringLiteral(LEDGERWICK_SHARE_DIR "/data.dat"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         controller.SetPrompter(&prompter);
@@ -66,6 +66,12 @@ public:
             LanguageFile::load(QStringLiteral(LEDGERWICK_SHARE_DIR "/Language/English.lan")));
         return true;
     }
+
+    // Opens the file anew, as the program finds a ledger at start: the memory and
+    // page cache that filling it left behind are gone.
+    bool Reopen() { return m_dataModule->Open(Path()); }
+
+    QString Path() const { return QDir(m_dir.path()).filePath(QStringLiteral("data.dat")); }
 
     void LogIn(const QString& userName)
     {

@@ -7,6 +7,7 @@
 #include "budget/budgetlookups.h"
 #include "core/prompter.h"
 #include "core/silentabort.h"
+#include "core/sqlrowreader.h"
 #include "core/zlibcodec.h"
 #include "ledger/shortkey.h"
 #include "users/tuser.h"
@@ -90,6 +91,14 @@ void TSystemController::RefreshQuery(QSqlQuery* query, const QString& sql,
     if (!execute(*query, sql, values)) {
         throw makeQueryError(*query);
     }
+}
+
+std::unique_ptr<SqlRowReader> TSystemController::ReadRows(const QString& sql,
+                                                         const QVariantList& values)
+{
+    return std::make_unique<SqlRowReader>(
+        m_connection, sql, values,
+        SystemMessage(QStringLiteral("SystemControllerClass_GetQuery_Error")));
 }
 
 bool TSystemController::ExecuteSQL(const QString& sql, const QVariantList& values)

@@ -16,6 +16,7 @@
 #include "core/prompter.h"
 #include "core/queryerror.h"
 
+class SqlRowReader;
 class TUser;
 class TUserOption;
 
@@ -52,6 +53,9 @@ public:
     std::unique_ptr<QSqlQuery> GetQuery(const QString& sql, const QVariantList& values = {});
     // Runs a new statement on an existing query. A failure throws QueryError.
     void RefreshQuery(QSqlQuery* query, const QString& sql, const QVariantList& values = {});
+    // Runs the statement for reading its rows front to back (SqlRowReader): the
+    // fast way through a long list. A failure throws QueryError.
+    std::unique_ptr<SqlRowReader> ReadRows(const QString& sql, const QVariantList& values = {});
     // True when the statement ran; an empty text runs nothing and gives false.
     // A failure throws QueryError.
     bool ExecuteSQL(const QString& sql, const QVariantList& values = {});

@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QCollator>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <algorithm>
@@ -66,10 +65,10 @@ QList<int> TreePath(QModelIndex index)
 
 }  // namespace
 
-TTreeList::TTreeList(QWidget* parent) : QTreeView(parent), m_model(new QStandardItemModel(this))
+TTreeList::TTreeList(QWidget* parent) : ListViewBase(parent), m_model(new QStandardItemModel(this))
 {
     m_model->setSortRole(RankRole);
-    setModel(m_model);
+    UseModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);  // sorting is ours: header clicks go to HeaderClicked
     setAllColumnsShowFocus(true);
@@ -77,8 +76,6 @@ TTreeList::TTreeList(QWidget* parent) : QTreeView(parent), m_model(new QStandard
     header()->setSectionsClickable(true);
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header(), &QHeaderView::sectionClicked, this, &TTreeList::HeaderClicked);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit focusChanged(current.siblingAtColumn(0)); });
 }
 
 void TTreeList::SetColumns(const QList<Column>& columns)
@@ -87,19 +84,10 @@ void TTreeList::SetColumns(const QList<Column>& columns)
     m_model->setColumnCount(int(columns.size()));
     m_sortKinds.clear();
     for (int column = 0; column < columns.size(); ++column) {
-        const Column& description = columns[column];
-        m_model->setHorizontalHeaderItem(column, new QStandardItem(description.title));
-        m_sortKinds.append(description.sortKind);
-        header()->moveSection(header()->visualIndex(column), column);
-        setColumnWidth(column, description.width);
-        header()->setSectionHidden(column, !description.visible);
+        m_model->setHorizontalHeaderItem(column, new QStandardItem(columns[column].title));
+        m_sortKinds.append(columns[column].sortKind);
     }
-    for (int column = 0; column < columns.size(); ++column) {
-        const int position = columns[column].position;
-        if (position >= 0 && position < columns.size()) {
-            header()->moveSection(header()->visualIndex(column), position);
-        }
-    }
+    PlaceColumns(columns);
     m_sortColumn = -1;
     m_sortDirection = Qt::AscendingOrder;
     header()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -272,34 +260,9 @@ QColor TTreeList::RowTextColor(const QModelIndex& row) const
     return brush.isValid() ? brush.value<QBrush>().color() : QColor();
 }
 
-QModelIndex TTreeList::FocusedRow() const
-{
-    return currentIndex().siblingAtColumn(0);
-}
-
 QVariant TTreeList::FocusedRecord() const
 {
     return Record(FocusedRow());
-}
-
-void TTreeList::FocusRow(const QModelIndex& row, bool select)
-{
-    if (!row.isValid()) {
-        selectionModel()->clearCurrentIndex();
-        return;
-    }
-    const auto command = select ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                : QItemSelectionModel::NoUpdate;
-    selectionModel()->setCurrentIndex(row.siblingAtColumn(0), command);
-    scrollTo(row);
-}
-
-QList<QModelIndex> TTreeList::SelectedRows() const
-{
-    QList<QModelIndex> rows = selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return TreePath(a) < TreePath(b); });
-    return rows;
 }
 
 QVariantList TTreeList::SelectedRecords() const
@@ -351,24 +314,6 @@ void TTreeList::SetHeaderClickSorting(bool on)
 {
     m_headerClickSorting = on;
     header()->setSectionsClickable(on);
-}
-
-void TTreeList::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QModelIndex row = indexAt(event->position().toPoint()).siblingAtColumn(0);
-    QTreeView::mouseReleaseEvent(event);
-    if (event->button() == Qt::RightButton) {
-        emit rightButtonReleased(row);
-    }
-}
-
-void TTreeList::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QModelIndex row = indexAt(event->position().toPoint()).siblingAtColumn(0);
-    QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        emit rowDoubleClicked(row);
-    }
 }
 
 void TTreeList::HeaderClicked(int column)

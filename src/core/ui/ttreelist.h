@@ -5,10 +5,11 @@
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
-#include <QTreeView>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+
+#include "core/ui/listviewbase.h"
 
 class QStandardItem;
 class QStandardItemModel;
@@ -28,19 +29,9 @@ class QStandardItemModel;
 // stable: rows that compare equal keep their order. A left click on a column head
 // makes that column the sort column, ascending, or reverses the direction when it
 // already is the sort column; trees switch this off with SetHeaderClickSorting.
-class TTreeList : public QTreeView {
+class TTreeList : public ListViewBase {
     Q_OBJECT
 public:
-    enum class SortKind { Text, Money, Number };
-
-    struct Column {
-        QString title;
-        int width = 100;
-        bool visible = true;
-        SortKind sortKind = SortKind::Text;
-        int position = -1;  // display position; -1 keeps the column in list order
-    };
-
     explicit TTreeList(QWidget* parent = nullptr);
 
     // --- columns -----------------------------------------------------------
@@ -91,14 +82,8 @@ public:
     QColor RowTextColor(const QModelIndex& row) const;
 
     // --- focus and selection -------------------------------------------------
-    // The focused row is the current one; it need not be selected.
-    QModelIndex FocusedRow() const;
     QVariant FocusedRecord() const;
-    // Focuses the row (expanding its parents and scrolling it into view) and,
-    // with `select`, makes it the only selected row. An invalid row clears the focus.
-    void FocusRow(const QModelIndex& row, bool select = true);
-    // The selected rows and their records, in the order shown.
-    QList<QModelIndex> SelectedRows() const;
+    // The records of the selected rows, in the order shown.
     QVariantList SelectedRecords() const;
     // The first row, parents before children, whose record matches; invalid if none.
     QModelIndex FindRow(const std::function<bool(const QVariant& record)>& matches) const;
@@ -117,19 +102,6 @@ public:
     Qt::SortOrder SortDirection() const { return m_sortDirection; }
     void SetHeaderClickSorting(bool on);
     bool HeaderClickSorting() const { return m_headerClickSorting; }
-
-signals:
-    // The focused row changed; invalid when no row is focused any more.
-    void focusChanged(const QModelIndex& row);
-    // The right mouse button was released over the list; `row` is the row under
-    // the mouse, invalid over empty space.
-    void rightButtonReleased(const QModelIndex& row);
-    // A left double click; `row` is the row under the mouse, invalid over empty space.
-    void rowDoubleClicked(const QModelIndex& row);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void HeaderClicked(int column);

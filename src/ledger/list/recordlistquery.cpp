@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "core/clock.h"
 #include "core/constclass.h"
 #include "core/datetext.h"
+#include "core/sqlrowreader.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
 #include "ledger/list/amounttext.h"
@@ -60,11 +62,15 @@ std::unique_ptr<QSqlQuery> RecordListQuery::Open(const RecordFilter& filter,
     return query;
 }
 
-RecordListQuery::FieldPositions RecordListQuery::PositionsOf(const QSqlQuery& query)
+namespace {
+
+// Field positions by name, for any kind of row (`positionOf(name)` gives -1 for
+// a missing field).
+template <typename PositionOf>
+RecordListQuery::FieldPositions positionsBy(PositionOf positionOf)
 {
-    const QSqlRecord fields = query.record();
-    const auto at = [&fields](const char* name) { return fields.indexOf(QLatin1String(name)); };
-    FieldPositions positions;
+    const auto at = [&positionOf](const char* name) { return positionOf(QLatin1String(name)); };
+    RecordListQuery::FieldPositions positions;
     positions.id = at("Id");
     positions.type = at("cType");
     positions.typeName = at("cTypeName");
@@ -83,14 +89,11 @@ RecordListQuery::FieldPositions RecordListQuery::PositionsOf(const QSqlQuery& qu
     return positions;
 }
 
-TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row)
+// One line's record from a row: `text(position)` reads a field as text,
+// `value(position)` as the engine holds it.
+template <typename TextAt, typename ValueAt>
+TExpenseInfo recordBy(const RecordListQuery::FieldPositions& at, TextAt text, ValueAt value)
 {
-    return RecordOf(row, PositionsOf(row));
-}
-
-TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row, const FieldPositions& at)
-{
-    const auto text = [&row](int position) { return row.value(position).toString(); };
     TExpenseInfo info;
     info.Id = text(at.id);
     info.cType = text(at.type);
@@ -100,7 +103,7 @@ TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row, const FieldPosition
     info.ExpenseTypeName = text(at.categoryName);
     info.cMoneyType = text(at.moneyType);
     info.MoneyTypeName = text(at.moneyTypeName);
-    info.fMoney = Money::fromVariant(row.value(at.amount));
+    info.fMoney = Money::fromVariant(value(at.amount));
     info.dDate = text(at.date);
     info.cRemark = text(at.remark);
     info.cUserName = text(at.userName);
@@ -110,20 +113,65 @@ TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row, const FieldPosition
     return info;
 }
 
-QList<TExpenseInfo> RecordListQuery::Records(const RecordFilter& filter)
+}  // namespace
+
+RecordListQuery::FieldPositions RecordListQuery::PositionsOf(const QSqlQuery& query)
+{
+    const QSqlRecord fields = query.record();
+    return positionsBy([&fields](QLatin1String name) { return fields.indexOf(name); });
+}
+
+RecordListQuery::FieldPositions RecordListQuery::PositionsOf(const SqlRowReader& reader)
+{
+    return positionsBy([&reader](QLatin1String name) { return reader.Position(name); });
+}
+
+TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row)
+{
+    return RecordOf(row, PositionsOf(row));
+}
+
+TExpenseInfo RecordListQuery::RecordOf(const QSqlQuery& row, const FieldPositions& at)
+{
+    return recordBy(
+        at, [&row](int position) { return row.value(position).toString(); },
+        [&row](int position) { return row.value(position); });
+}
+
+TExpenseInfo RecordListQuery::RecordOf(SqlRowReader& row, const FieldPositions& at)
+{
+    return recordBy(
+        at, [&row](int position) { return row.Text(position); },
+        [&row](int position) { return row.Value(position); });
+}
+
+QList<TExpenseInfo> RecordListQuery::ReadRecords(const RecordFilter& filter)
 {
     const SqlCondition statement = Statement(filter, Qt::DescendingOrder);
-    std::unique_ptr<QSqlQuery> query = m_controller.GetQuery(QString());
-    // The rows are read once, front to back: the driver need not keep them.
-    query->setForwardOnly(true);
-    m_controller.RefreshQuery(query.get(), statement.sql, statement.values);
-    const FieldPositions positions = PositionsOf(*query);
+    const std::unique_ptr<SqlRowReader> reader =
+        m_controller.ReadRows(statement.sql, statement.values);
+    const FieldPositions positions = PositionsOf(*reader);
     QList<TExpenseInfo> records;
-    while (query->next()) {
-        records.append(RecordOf(*query, positions));
+    while (reader->Next()) {
+        records.append(RecordOf(*reader, positions));
     }
+    return records;
+}
+
+QList<TExpenseInfo> RecordListQuery::Records(const RecordFilter& filter)
+{
+    QList<TExpenseInfo> records = ReadRecords(filter);
     SortOnTypeName(records);
     return records;
+}
+
+RecordListQuery::Contents RecordListQuery::Load(const RecordFilter& filter)
+{
+    Contents contents;
+    contents.records = Records(filter);
+    contents.summary = UserSummary(filter.userName);
+    contents.totals = TotalsOf(contents.records, contents.summary);
+    return contents;
 }
 
 // The same order as RecordSort's stable sort on the type name, ascending. A list
@@ -171,24 +219,31 @@ void RecordListQuery::SortOnTypeName(QList<TExpenseInfo>& records) const
     records = std::move(sorted);
 }
 
-RecordListQuery::Totals RecordListQuery::ListTotals(const RecordFilter& filter)
+RecordListQuery::Totals RecordListQuery::TotalsOf(const QList<TExpenseInfo>& listed,
+                                                  const Summary& summary)
 {
-    const SqlCondition selection = filter.Selection(true);
     Totals totals;
-    totals.listed = m_controller.GetMoneyValue(
-        QStringLiteral("select sum(a.fMoney)") + selection.sql, selection.values);
-    totals.count = m_controller.GetIntValue(QStringLiteral("select count(*)") + selection.sql,
-                                            selection.values);
-    totals.balance =
-        KindTotal(filter.userName, incomeKind) - KindTotal(filter.userName, payoutKind);
+    for (const TExpenseInfo& record : listed) {
+        totals.listed += record.fMoney;
+    }
+    totals.count = int(listed.size());
+    totals.balance = summary.balance;
     return totals;
 }
 
-Money RecordListQuery::KindTotal(const QString& userName, const QString& kind)
+// Income and payout of the user, of all time, in one pass over his records.
+std::pair<Money, Money> RecordListQuery::KindTotals(const QString& userName)
 {
-    return m_controller.GetMoneyValue(
-        QStringLiteral("select sum(fMoney) from EXPENSE where cUserName=? and cType=?"),
-        {userName, kind});
+    const std::unique_ptr<SqlRowReader> reader = m_controller.ReadRows(
+        QStringLiteral("select cType,sum(fMoney) from EXPENSE where cUserName=? and "
+                       "cType in (?,?) group by cType"),
+        {userName, incomeKind, payoutKind});
+    Money income;
+    Money payout;
+    while (reader->Next()) {
+        (reader->Text(0) == incomeKind ? income : payout) = Money::fromVariant(reader->Value(1));
+    }
+    return {income, payout};
 }
 
 int RecordListQuery::DaysSinceFirstRecord(const QString& userName)
@@ -203,8 +258,7 @@ RecordListQuery::Summary RecordListQuery::UserSummary(const QString& userName)
 {
     Summary summary;
     summary.days = DaysSinceFirstRecord(userName);
-    summary.income = KindTotal(userName, incomeKind);
-    summary.payout = KindTotal(userName, payoutKind);
+    std::tie(summary.income, summary.payout) = KindTotals(userName);
     summary.balance = summary.income - summary.payout;
     summary.incomePerDay = DailyAverage(summary.income, summary.days);
     summary.payoutPerDay = DailyAverage(summary.payout, summary.days);

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <Qt>
 #include <memory>
+#include <utility>
 
 #include "core/money.h"
 #include "ledger/list/recordfilter.h"
 #include "ledger/list/sqlcondition.h"
 #include "ledger/texpenseinfo.h"
 
+class SqlRowReader;
 class TSystemController;
 
 // The record list of the main window: its statement, its lines, the totals of the
@@ -39,6 +41,13 @@ public:
         Money payoutPerDay;
     };
 
+    // Everything a refresh of the list shows.
+    struct Contents {
+        QList<TExpenseInfo> records;
+        Totals totals;
+        Summary summary;
+    };
+
     explicit RecordListQuery(TSystemController& controller);
 
     // The list statement: newest first, or, for printing, oldest first. The kind
@@ -49,6 +58,10 @@ public:
     std::unique_ptr<QSqlQuery> Open(const RecordFilter& filter, Qt::SortOrder dateOrder);
     // The listed records, ordered on the type name and newest first within a type.
     QList<TExpenseInfo> Records(const RecordFilter& filter);
+    // The listed records as the statement gives them, newest first.
+    QList<TExpenseInfo> ReadRecords(const RecordFilter& filter);
+    // The records, the status bar's totals and the shown user's summary.
+    Contents Load(const RecordFilter& filter);
     // Where the fields of a line sit in the list query's rows. Resolving the
     // names once per query, not once per row, keeps reading a long list cheap.
     struct FieldPositions {
@@ -57,11 +70,15 @@ public:
             remark = -1, userName = -1, user = -1, inputDate = -1, seenByOthers = -1;
     };
     static FieldPositions PositionsOf(const QSqlQuery& query);
+    static FieldPositions PositionsOf(const SqlRowReader& reader);
     // One line's record from the current row of an open list query.
     static TExpenseInfo RecordOf(const QSqlQuery& row);
     static TExpenseInfo RecordOf(const QSqlQuery& row, const FieldPositions& at);
+    static TExpenseInfo RecordOf(SqlRowReader& row, const FieldPositions& at);
 
-    Totals ListTotals(const RecordFilter& filter);
+    // The status bar's figures: the listed records' total and count, and the
+    // balance of the summary (the same user's, of all time).
+    static Totals TotalsOf(const QList<TExpenseInfo>& listed, const Summary& summary);
     Summary UserSummary(const QString& userName);
     // Status panels 2, 3 and 4: total, number of records, balance.
     QStringList StatusTexts(const Totals& totals) const;
@@ -77,7 +94,7 @@ public:
 
 private:
     void SortOnTypeName(QList<TExpenseInfo>& records) const;
-    Money KindTotal(const QString& userName, const QString& kind);
+    std::pair<Money, Money> KindTotals(const QString& userName);
     int DaysSinceFirstRecord(const QString& userName);
     QString Text(const char* element) const;
 

@@ -80,7 +80,7 @@ void TestListPeriod::periodListsItsDates()
     }
     dates.sort();
     QCOMPARE(dates, listed);
-    QCOMPARE(RecordListQuery(books.c).ListTotals(filter).count, int(listed.size()));
+    QCOMPARE(RecordListQuery(books.c).Load(filter).totals.count, int(listed.size()));
 }
 
 void TestListPeriod::itemNamesAndStoredOption()

@@ -167,7 +167,7 @@ void TestListRecords::focusedNodeNarrowsTheList()
     QStringList remarks = remarksOf(RecordListQuery(books.c).Records(filter));
     remarks.sort();
     QCOMPARE(remarks, listed);
-    const RecordListQuery::Totals totals = RecordListQuery(books.c).ListTotals(filter);
+    const RecordListQuery::Totals totals = RecordListQuery(books.c).Load(filter).totals;
     QCOMPARE(totals.count, int(listed.size()));
     QCOMPARE(totals.listed, Money::fromCents(1000 * listed.size()));
 }
@@ -184,7 +184,7 @@ void TestListRecords::recordOfDeletedMoneyTypeIsCountedButNotListed()
 
     RecordListQuery list(books.c);
     QCOMPARE(list.Records(allOf("admin")).size(), 1);
-    const RecordListQuery::Totals totals = list.ListTotals(allOf("admin"));
+    const RecordListQuery::Totals totals = list.Load(allOf("admin")).totals;
     QCOMPARE(totals.count, 1);
     QCOMPARE(totals.listed, Money::fromCents(10000));
     QCOMPARE(totals.balance, Money::fromCents(15000));
@@ -206,7 +206,7 @@ void TestListRecords::quotesInNamesStayLiteral()
     QCOMPARE(lines.at(0).ExpenseTypeName, QStringLiteral("Bob's 50%"));
     QCOMPARE(lines.at(0).MoneyTypeName, QStringLiteral("Pocket's"));
     QCOMPARE(lines.at(0).cUser, QStringLiteral("Pat O'Brien"));
-    QCOMPARE(list.ListTotals(allOf("O'Brien")).balance, Money::fromCents(-300));
+    QCOMPARE(list.Load(allOf("O'Brien")).totals.balance, Money::fromCents(-300));
 }
 
 void TestListRecords::totalsAndSummary()
@@ -225,7 +225,7 @@ void TestListRecords::totalsAndSummary()
     today.period = RecordPeriod::ShowToday;
     today.type = "1";
     RecordListQuery list(books.c);
-    const RecordListQuery::Totals totals = list.ListTotals(today);
+    const RecordListQuery::Totals totals = list.Load(today).totals;
     QCOMPARE(totals.listed, *Money::parse("20.5"));
     QCOMPARE(totals.count, 1);
     QCOMPARE(totals.balance, *Money::parse("269.5"));

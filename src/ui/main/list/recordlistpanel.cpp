@@ -10,17 +10,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
-#include <numeric>
+#include <optional>
 #include <utility>
 
 #include "core/queryerror.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
-#include "core/ui/ttreelist.h"
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/recorddeleter.h"
 #include "ledger/list/recordlistquery.h"
 #include "ui/main/list/gridlinedelegate.h"
+#include "ui/main/list/recordlistview.h"
+#include "ui/main/list/recordtablemodel.h"
 #include "ui/maintain/tfrmmodifyexpense.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -35,11 +36,6 @@ constexpr int fixedSummaryWidths[] = {120, 150, 150};
 QString widthOption(int column)
 {
     return QStringLiteral("MFGW_Col%1").arg(column + 1);
-}
-
-bool carriesRecord(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<TExpenseInfo>();
 }
 
 }  // namespace
@@ -60,12 +56,11 @@ void RecordListPanel::BuildControls()
     tcMain->setObjectName(QStringLiteral("tcMain"));
     tcMain->setDrawBase(false);
 
-    vtMain = new TTreeList(this);
+    vtMain = new RecordListView(this);
     vtMain->setObjectName(QStringLiteral("vtMain"));
     WindowHelpers::SetTreeStyle(vtMain, true, false, false, true);
     // The list orders itself by RecordSort's rule, which turns the direction round
     // on every click, also on another column.
-    vtMain->SetHeaderClickSorting(false);
     vtMain->header()->setSectionsClickable(true);
     m_gridLines = new GridLineDelegate(vtMain);
     vtMain->setItemDelegate(m_gridLines);
@@ -101,12 +96,12 @@ void RecordListPanel::BuildControls()
 
     connect(tcMain, &QTabBar::currentChanged, this, &RecordListPanel::TabChanged);
     connect(vtMain->header(), &QHeaderView::sectionClicked, this, &RecordListPanel::HeaderClicked);
-    connect(vtMain, &TTreeList::rowDoubleClicked, this, [this](const QModelIndex& row) {
+    connect(vtMain, &RecordListView::rowDoubleClicked, this, [this](const QModelIndex& row) {
         if (row.isValid()) {
             ModifyFocused();
         }
     });
-    connect(vtMain, &TTreeList::rightButtonReleased, this,
+    connect(vtMain, &RecordListView::rightButtonReleased, this,
             [this] { emit listContextMenuRequested(QCursor::pos()); });
 }
 
@@ -161,11 +156,11 @@ bool RecordListPanel::RefreshList()
     QStringList statusTexts;
     const bool done = Run([&] {
         RecordListQuery query(m_controller);
-        const QList<TExpenseInfo> records = query.Records(m_filter);
-        statusTexts = query.StatusTexts(query.ListTotals(m_filter));
-        const QStringList summary = query.SummaryTexts(query.UserSummary(m_filter.userName));
+        RecordListQuery::Contents contents = query.Load(m_filter);
+        statusTexts = query.StatusTexts(contents.totals);
+        const QStringList summary = query.SummaryTexts(contents.summary);
         // Everything is read: only now the shown state changes.
-        FillList(records);
+        FillList(std::move(contents.records));
         ShowSummary(summary);
     });
     if (done) {
@@ -184,27 +179,11 @@ bool RecordListPanel::RefreshSummary()
     });
 }
 
-void RecordListPanel::FillList(const QList<TExpenseInfo>& records)
+void RecordListPanel::FillList(QList<TExpenseInfo> records)
 {
-    const RecordListQuery highlight(m_controller);
-    QList<TTreeList::NewRow> rows;
-    rows.reserve(records.size());
-    for (const TExpenseInfo& record : records) {
-        TTreeList::NewRow row;
-        row.texts.reserve(RecordSort::ColumnCount);
-        for (int column = 0; column < RecordSort::ColumnCount; ++column) {
-            row.texts.append(RecordSort::ColumnText(record, column));
-        }
-        row.record = QVariant::fromValue(record);
-        if (highlight.IsHighlighted(record.fMoney)) {
-            row.textColor = Qt::red;
-        }
-        rows.append(std::move(row));
-    }
-    vtMain->setUpdatesEnabled(false);
-    vtMain->Clear();
-    vtMain->AddRows(rows);
-    vtMain->setUpdatesEnabled(true);
+    const TUserOption* options = m_controller.UserOption.get();
+    vtMain->Records().SetRecords(std::move(records),
+                                 options ? options->HighLightValue : Money());
     // The records come ordered on the type name, ascending: the sort starts there.
     m_sort = RecordSort(UserLanguage());
     vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
@@ -228,61 +207,34 @@ QStringList RecordListPanel::SummaryTexts() const
 
 QList<TExpenseInfo> RecordListPanel::ListedRecords() const
 {
-    QList<TExpenseInfo> records;
-    for (const QModelIndex& row : vtMain->AllRows()) {
-        records.append(vtMain->Record(row).value<TExpenseInfo>());
-    }
-    return records;
+    return vtMain->Records().Records();
 }
 
-// Orders the rows by RecordSort's comparison: each row gets its rank in the
-// clicked column, equal lines the same rank, and the list sorts stably by rank.
+// Orders the lines by RecordSort's comparison, stably.
 void RecordListPanel::HeaderClicked(int column)
 {
     if (column < 0 || column >= RecordSort::ColumnCount) {
         return;
     }
     m_sort.HeaderClicked(column);
-    const QList<QModelIndex> rows = vtMain->AllRows();
-    QList<TExpenseInfo> records;
-    for (const QModelIndex& row : rows) {
-        records.append(vtMain->Record(row).value<TExpenseInfo>());
-    }
-    QList<int> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return m_sort.Compare(records[a], records[b], column) < 0;
-    });
-    int rank = 0;
-    for (int i = 0; i < order.size(); ++i) {
-        if (i > 0 && m_sort.Compare(records[order[i - 1]], records[order[i]], column) < 0) {
-            ++rank;
-        }
-        vtMain->SetSortValue(rows[order[i]], column, rank);
-    }
-    vtMain->SortRows(column, m_sort.Order());
+    vtMain->Records().Sort(m_sort);
+    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
 }
 
 // --- commands --------------------------------------------------------------------
 
 void RecordListPanel::ModifyFocused()
 {
-    const QVariant focused = vtMain->FocusedRecord();
-    if (!carriesRecord(focused)) {
+    const std::optional<TExpenseInfo> record = vtMain->FocusedRecord();
+    if (!record) {
         return;
     }
-    const TExpenseInfo record = focused.value<TExpenseInfo>();
-    Run([&] { TfrmModifyExpense::ShowModifyExpense(m_controller, record, this); });
+    Run([&] { TfrmModifyExpense::ShowModifyExpense(m_controller, *record, this); });
 }
 
 void RecordListPanel::DeleteSelected()
 {
-    QList<TExpenseInfo> selected;
-    for (const QVariant& record : vtMain->SelectedRecords()) {
-        if (carriesRecord(record)) {
-            selected.append(record.value<TExpenseInfo>());
-        }
-    }
+    const QList<TExpenseInfo> selected = vtMain->SelectedRecords();
     if (selected.isEmpty()) {
         return;
     }
@@ -294,13 +246,7 @@ void RecordListPanel::DeleteSelected()
     if (deleted.isEmpty()) {
         return;
     }
-    const QSet<QString> gone(deleted.cbegin(), deleted.cend());
-    const QList<QModelIndex> rows = vtMain->AllRows();
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        if (gone.contains(vtMain->Record(*row).value<TExpenseInfo>().Id)) {
-            vtMain->RemoveRow(*row);
-        }
-    }
+    vtMain->Records().RemoveRecords(QSet<QString>(deleted.cbegin(), deleted.cend()));
     RefreshList();
 }
 
@@ -333,10 +279,9 @@ void RecordListPanel::LoadColumns()
     const QList<LanguageColumn> described =
         language ? language->columns(formSection) : QList<LanguageColumn>();
     TUserOption* options = m_controller.UserOption.get();
-    QList<TTreeList::Column> columns;
+    QList<ListViewBase::Column> columns;
     for (int column = 0; column < RecordSort::ColumnCount; ++column) {
-        TTreeList::Column list;
-        list.sortKind = TTreeList::SortKind::Number;  // ranks of RecordSort, see HeaderClicked
+        ListViewBase::Column list;
         if (column < described.size()) {
             list.title = described[column].title;
             list.position = described[column].position;

@@ -15,7 +15,7 @@ class QLabel;
 class QTabBar;
 class GridLineDelegate;
 class TSystemController;
-class TTreeList;
+class RecordListView;
 
 // The right side of the main window: the user tabs (tcMain), the record list
 // (vtMain) and the summary strip (plSummary) under it.
@@ -60,8 +60,7 @@ public:
     void ExportList();
 
     // Column titles and places from the language file, widths from the options
-    // MFGW_Col1..6 (the language file's width while an option is 0). Empties
-    // the list: refresh it afterwards.
+    // MFGW_Col1..6 (the language file's width while an option is 0).
     void LoadColumns();
     void StoreColumnWidths();
     void SetGridLines(bool on);
@@ -88,7 +87,7 @@ protected:
 private:
     void BuildControls();
     void TabChanged(int index);
-    void FillList(const QList<TExpenseInfo>& records);
+    void FillList(QList<TExpenseInfo> records);
     void ShowSummary(const QStringList& texts);
     void HeaderClicked(int column);
     QString UserLanguage() const;
@@ -104,7 +103,7 @@ private:
     bool m_loadingTabs = false;
 
     QTabBar* tcMain = nullptr;
-    TTreeList* vtMain = nullptr;
+    RecordListView* vtMain = nullptr;
     QWidget* plSummary = nullptr;
     QList<QLabel*> m_summarySections;
     GridLineDelegate* m_gridLines = nullptr;

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/systemcontroller.h"
-#include "core/ui/ttreelist.h"
+#include "ui/main/list/recordlistview.h"
 #include "ledger/list/listbooks.h"
 #include "support/fixedclock.h"
 #include "ui/main/list/recordlistpanel.h"
@@ -29,7 +29,7 @@ struct Panel {
         panel.resize(800, 400);
         panel.show();
         tabs = panel.findChild<QTabBar*>("tcMain");
-        list = panel.findChild<TTreeList*>("vtMain");
+        list = panel.findChild<RecordListView*>("vtMain");
         panel.LoadUserTabs();
         panel.RefreshList();
     }
@@ -74,7 +74,7 @@ struct Panel {
 
     RecordListPanel panel;
     QTabBar* tabs = nullptr;
-    TTreeList* list = nullptr;
+    RecordListView* list = nullptr;
 };
 
 // Eve, whose ledger admin may see once granted: a purse and one payout.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QModelIndex>
+#include <optional>
+
+#include "core/ui/listviewbase.h"
+#include "ledger/texpenseinfo.h"
+
+class RecordTableModel;
+
+// The record list of the main window (vtMain): a flat list over a
+// RecordTableModel, read row by row as a TTreeList is.
+class RecordListView : public ListViewBase {
+    Q_OBJECT
+public:
+    explicit RecordListView(QWidget* parent = nullptr);
+
+    RecordTableModel& Records() const { return *m_model; }
+
+    // Titles from the columns; widths, visibility and places as they say.
+    void SetColumns(const QList<Column>& columns);
+    int ColumnCount() const;
+    QString ColumnTitle(int column) const;
+
+    int RowCount() const;
+    bool IsEmpty() const { return RowCount() == 0; }
+    QModelIndex Row(int position) const;
+    // Every row in the order shown.
+    QList<QModelIndex> AllRows() const;
+    QString Text(const QModelIndex& row, int column) const;
+    // Red for a highlighted line, otherwise invalid (the style's colour).
+    QColor RowTextColor(const QModelIndex& row) const;
+    std::optional<TExpenseInfo> Record(const QModelIndex& row) const;
+    std::optional<TExpenseInfo> FocusedRecord() const;
+    QList<TExpenseInfo> SelectedRecords() const;
+
+private:
+    RecordTableModel* m_model = nullptr;
+};

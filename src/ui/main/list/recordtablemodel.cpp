@@ -1,0 +1,125 @@
+#include "ui/main/list/recordtablemodel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "ledger/list/recordlistquery.h"
+
+RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    for (int column = 0; column < RecordSort::ColumnCount; ++column) {
+        m_titles.append(QString());
+    }
+}
+
+void RecordTableModel::SetRecords(QList<TExpenseInfo> records, Money highlightAbove)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    m_highlightAbove = highlightAbove;
+    endResetModel();
+}
+
+bool RecordTableModel::IsHighlighted(int row) const
+{
+    return row >= 0 && row < m_records.size() &&
+           RecordListQuery::IsHighlighted(m_records[row].fMoney, m_highlightAbove);
+}
+
+void RecordTableModel::SetTitles(const QStringList& titles)
+{
+    for (int column = 0; column < RecordSort::ColumnCount; ++column) {
+        m_titles[column] = column < titles.size() ? titles[column] : QString();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, RecordSort::ColumnCount - 1);
+}
+
+void RecordTableModel::Sort(const RecordSort& sort)
+{
+    QList<int> order(m_records.size());
+    std::iota(order.begin(), order.end(), 0);
+    const bool ascending = sort.Order() == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int compared = sort.Compare(m_records[a], m_records[b], sort.SortColumn());
+        return ascending ? compared < 0 : compared > 0;
+    });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> newRowOf(order.size());
+    QList<TExpenseInfo> sorted;
+    sorted.reserve(m_records.size());
+    for (int position = 0; position < order.size(); ++position) {
+        newRowOf[order[position]] = position;
+        sorted.append(std::move(m_records[order[position]]));
+    }
+    m_records = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.append(index.isValid() ? this->index(newRowOf[index.row()], index.column())
+                                     : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RecordTableModel::RemoveRecords(const QSet<QString>& ids)
+{
+    for (int row = int(m_records.size()) - 1; row >= 0; --row) {
+        if (ids.contains(m_records[row].Id)) {
+            beginRemoveRows({}, row, row);
+            m_records.removeAt(row);
+            endRemoveRows();
+        }
+    }
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RecordSort::ColumnCount;
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records.size()) {
+        return QVariant();
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return RecordSort::ColumnText(m_records[index.row()], index.column());
+    case Qt::ForegroundRole:
+        return IsHighlighted(index.row()) ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_titles.size()) {
+        return m_titles[section];
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        section < 0 || section >= m_titles.size()) {
+        return false;
+    }
+    m_titles[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
