@@ -121,10 +121,12 @@ CREATE TABLE EXPENSE (
     IsCanBeSeenByOther TEXT,
     cFlag TEXT
 );
--- The record list, the totals and the budget check select by owner, kind and date.
-CREATE INDEX IX_EXPENSE_User_Type_Date ON EXPENSE (cUserName, cType, dDate);
+-- The record list, the totals and the budget check select by owner, kind and date;
+-- the amount rides along so that the sums never visit the table.
+CREATE INDEX IX_EXPENSE_User_Type_Date_Money ON EXPENSE (cUserName, cType, dDate, fMoney);
 CREATE INDEX IX_EXPENSE_User_Date ON EXPENSE (cUserName, dDate);
-CREATE INDEX IX_EXPENSE_User_TypeCode ON EXPENSE (cUserName, cExpenseTypeCode);
+-- One category's records, newest first, without reading the rest of the kind.
+CREATE INDEX IX_EXPENSE_User_Type_Code_Date ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate);
 CREATE INDEX IX_EXPENSE_TypeId ON EXPENSE (cExpenseTypeId);
 CREATE INDEX IX_EXPENSE_MoneyType ON EXPENSE (cMoneyType);
 

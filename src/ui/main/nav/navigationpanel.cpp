@@ -417,6 +417,7 @@ void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
 }
 
 // One point per booking day, numbered along the axis, which is labelled with the dates.
+// At most MostDateLabels of them are labelled.
 void NavigationPanel::DrawPoints(const QList<ChartData::Point>& points)
 {
     QChart* chart = ctHistory->chart();
@@ -431,15 +432,23 @@ void NavigationPanel::DrawPoints(const QList<ChartData::Point>& points)
         dates->remove(label);
     }
 
+    // A long curve labels every so many days, evenly spread: thousands of date
+    // labels would neither fit under the curve nor be readable, and laying
+    // them out would take the chart seconds.
+    const qsizetype labelStep =
+        std::max<qsizetype>(1, (points.size() + MostDateLabels - 1) / MostDateLabels);
     QList<QPointF> xy;
+    xy.reserve(points.size());
     QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> pointColours;
     double highest = 0;
     for (const ChartData::Point& point : points) {
         const double y = point.y.toDouble();
         pointColours.insert(int(xy.size()),
                             {{QXYSeries::PointConfiguration::Color, QColor(Qt::blue)}});
+        if (xy.size() % labelStep == 0) {
+            dates->append(point.label, point.x);
+        }
         xy.append(QPointF(point.x, y));
-        dates->append(point.label, point.x);
         highest = std::max(highest, y);
     }
     series->replace(xy);

@@ -37,6 +37,8 @@ class NavigationPanel : public QWidget {
 public:
     enum ChartPage { ScalePage = 0, HistoryPage = 1 };
     enum ZoomMode { ZoomProportion = 0, ZoomHistory = 1 };
+    // The history curve labels at most this many of its booking days.
+    static constexpr int MostDateLabels = 12;
 
     explicit NavigationPanel(TSystemController& controller, QWidget* parent = nullptr);
     ~NavigationPanel() override;

@@ -191,6 +191,7 @@ private slots:
     void pieOfACategory_data();
     void pieOfACategory();
     void curveHasOnePointPerBookingDay();
+    void longCurveLabelsEvenlySpreadDays();
     void failedRedrawKeepsTheCharts();
     void chartClicksAndZoom();
     void textsAndChartArea();
@@ -445,6 +446,29 @@ void TestNavigationPanel::curveHasOnePointPerBookingDay()
     view.panel.RedrawCharts(view.filter(RecordPeriod::ShowToday));
     QVERIFY(view.curve()->points().isEmpty());
     QVERIFY(dates->categoriesLabels().isEmpty());
+}
+
+void TestNavigationPanel::longCurveLabelsEvenlySpreadDays()
+{
+    Books books;
+    books.setLayout("1", "0", "1");
+    const QString travel = books.ledger.controller().GetTextValue(
+        "select Id from EXPENSETYPE where cName='Travel'");
+    // 3 booking days of the fixture and 27 more in April: 30 points.
+    for (int day = 1; day <= 27; ++day) {
+        books.addRecord(travel, "1", QDate(2008, 4, day).toString(Qt::ISODate));
+    }
+    Panel view(books);
+    view.panel.FocusFirstNode();
+    view.panel.RedrawCharts(view.filter());
+
+    QCOMPARE(view.curve()->points().size(), 30);
+    auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
+    // Every third day: 1, 4, ..., 28.
+    QCOMPARE(dates->categoriesLabels().size(), 10);
+    QCOMPARE(dates->categoriesLabels().first(), QStringLiteral("2008-03-02"));
+    QCOMPARE(dates->endValue("2008-04-01"), 4.0);
+    QCOMPARE(dates->categoriesLabels().last(), QStringLiteral("2008-04-25"));
 }
 
 void TestNavigationPanel::failedRedrawKeepsTheCharts()
