@@ -9,6 +9,8 @@
 //   - the floor: the list statement alone, every row read into memory as the
 //     list's records (RecordListQuery::ReadRecords: no sorting, no totals, no
 //     window).
+//   - the summary strip's statements alone (the user's whole ledger, the same
+//     for every list).
 // The ratio panel / floor shows what the panel adds to reading the rows.
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,10 @@ int main(int argc, char* argv[])
             // Read as cheaply as the program can: the list's own reader, nothing else.
             read = RecordListQuery(controller).ReadRecords(filter).size();
         });
+        // The summary strip's figures over the user's whole ledger: the part of
+        // every refresh that does not depend on how many lines are listed.
+        const double summaryMs = medianMs(
+            runs, [&] { RecordListQuery(controller).UserSummary(filter.userName); });
         if (!refreshed || read != listed) {
             out << c.name << ": FAILED (refresh " << (refreshed ? "ran" : "failed") << ", listed "
                 << listed << ", statement read " << read << ")\n";
@@ -119,6 +125,7 @@ int main(int argc, char* argv[])
         out << c.name << ": " << listed << " lines\n"
             << "  RefreshList median      " << ms(panelMs) << '\n'
             << "  statement alone median  " << ms(floorMs) << '\n'
+            << "  summary alone median    " << ms(summaryMs) << '\n'
             << "  ratio                   " << QString::number(panelMs / floorMs, 'f', 2) << "\n";
     }
     return 0;

@@ -5,21 +5,16 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-namespace {
+ListViewBase::ListViewBase(QWidget* parent) : QTreeView(parent) {}
 
-// Row numbers from the top down: comparing them orders rows as the tree shows them.
-QList<int> TreePath(QModelIndex index)
+QList<int> ListViewBase::RowPath(QModelIndex row)
 {
     QList<int> path;
-    for (; index.isValid(); index = index.parent()) {
-        path.prepend(index.row());
+    for (; row.isValid(); row = row.parent()) {
+        path.prepend(row.row());
     }
     return path;
 }
-
-}  // namespace
-
-ListViewBase::ListViewBase(QWidget* parent) : QTreeView(parent) {}
 
 void ListViewBase::UseModel(QAbstractItemModel* model)
 {
@@ -64,7 +59,7 @@ QList<QModelIndex> ListViewBase::SelectedRows() const
 {
     QList<QModelIndex> rows = selectionModel()->selectedRows(0);
     std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return TreePath(a) < TreePath(b); });
+              [](const QModelIndex& a, const QModelIndex& b) { return RowPath(a) < RowPath(b); });
     return rows;
 }
 

@@ -41,6 +41,8 @@ signals:
     void rowDoubleClicked(const QModelIndex& row);
 
 protected:
+    // Row numbers from the top down: comparing them orders rows as a tree shows them.
+    static QList<int> RowPath(QModelIndex row);
     // Takes the model and reports focus changes from its selection.
     void UseModel(QAbstractItemModel* model);
     // Widths, visibility and display places of the model's columns.

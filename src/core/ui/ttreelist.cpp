@@ -53,16 +53,6 @@ QList<int> StableOrder(qsizetype count, const std::function<bool(int, int)>& les
     return order;
 }
 
-// Row numbers from the top down: comparing them orders rows as the tree shows them.
-QList<int> TreePath(QModelIndex index)
-{
-    QList<int> path;
-    for (; index.isValid(); index = index.parent()) {
-        path.prepend(index.row());
-    }
-    return path;
-}
-
 }  // namespace
 
 TTreeList::TTreeList(QWidget* parent) : ListViewBase(parent), m_model(new QStandardItemModel(this))
@@ -207,7 +197,7 @@ QList<QModelIndex> TTreeList::AllRows() const
 
 int TTreeList::Level(const QModelIndex& row) const
 {
-    return int(TreePath(row).size()) - 1;
+    return int(RowPath(row).size()) - 1;
 }
 
 QString TTreeList::Text(const QModelIndex& row, int column) const
