@@ -192,7 +192,10 @@ void RecordListPanel::FillList(QList<TExpenseInfo> records)
 void RecordListPanel::ShowSummary(const QStringList& texts)
 {
     for (int section = 0; section < m_summarySections.size(); ++section) {
-        m_summarySections[section]->setText(section < texts.size() ? texts[section] : QString());
+        const QString text = section < texts.size() ? texts[section] : QString();
+        m_summarySections[section]->setText(text);
+        // A narrow section cuts a long figure: the tool tip still tells it whole.
+        m_summarySections[section]->setToolTip(text);
     }
 }
 

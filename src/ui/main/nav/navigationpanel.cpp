@@ -1,6 +1,8 @@
 #include "ui/main/nav/navigationpanel.h"
 
 #include <QCategoryAxis>
+#include <QCursor>
+#include <QToolTip>
 #include <QChart>
 #include <QChartView>
 #include <QGroupBox>
@@ -179,7 +181,9 @@ QChartView* NavigationPanel::BuildProportionChart(QWidget* page)
     auto* chart = new QChart;
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
-    chart->addSeries(new QPieSeries);
+    auto* series = new QPieSeries;
+    chart->addSeries(series);
+    connect(series, &QPieSeries::hovered, this, &NavigationPanel::SliceHovered);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setReverseMarkers(true);
     auto* view = new QChartView(chart, page);
@@ -388,7 +392,10 @@ void NavigationPanel::RedrawCharts(const RecordFilter& filter)
 }
 
 // Each slice's mark shows its share; the legend, under the pie, names the slices
-// last to first with their amounts.
+// last to first with their amounts. The small pie has room for the marks and
+// legend entries of its MostMarkedSlices largest slices only (the last ones, as
+// the slices come in ascending order); every slice names itself in a tool tip,
+// and the zoom window names them all.
 void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
 {
     m_slices = slices;
@@ -401,9 +408,11 @@ void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
     for (const ChartData::Slice& slice : slices) {
         total += slice.value;
     }
-    for (const ChartData::Slice& slice : slices) {
+    const qsizetype firstMarked = slices.size() - MostMarkedSlices;
+    for (qsizetype position = 0; position < slices.size(); ++position) {
+        const ChartData::Slice& slice = slices.at(position);
         QPieSlice* pie = series->append(percentText(slice.value, total), slice.value.toDouble());
-        pie->setLabelVisible(true);
+        pie->setLabelVisible(position >= firstMarked);
     }
     const QList<QPieSlice*> pies = series->slices();
     for (QLegendMarker* marker : chart->legend()->markers(series)) {
@@ -412,8 +421,35 @@ void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
         if (position >= 0) {
             const ChartData::Slice& slice = slices.at(position);
             marker->setLabel(slice.label + QStringLiteral("  ") + slice.value.toText(2));
+            marker->setVisible(position >= firstMarked);
         }
     }
+}
+
+// Under a pie squeezed into a small chart area the legend would take the pie's
+// room and still cut every name to nothing: it waits until the area is large
+// enough (the tool tips and the zoom window name the slices meanwhile).
+void NavigationPanel::FitLegend()
+{
+    const QSize area = ctMain->viewport()->size();
+    ctMain->chart()->legend()->setVisible(area.width() >= SmallestLegendArea.width() &&
+                                          area.height() >= SmallestLegendArea.height());
+}
+
+// A slice under the mouse names itself, also when it has no mark of its own.
+void NavigationPanel::SliceHovered(QPieSlice* slice, bool entered)
+{
+    const auto* series = static_cast<QPieSeries*>(ctMain->chart()->series().constFirst());
+    const qsizetype position = series->slices().indexOf(slice);
+    if (!entered || position < 0 || position >= m_slices.size()) {
+        QToolTip::hideText();
+        return;
+    }
+    const ChartData::Slice& shown = m_slices.at(position);
+    QToolTip::showText(QCursor::pos(),
+                       shown.label + QStringLiteral("  ") + shown.value.toText(2) +
+                           QStringLiteral("  (") + slice->label() + QLatin1Char(')'),
+                       ctMain);
 }
 
 // One point per booking day, numbered along the axis, which is labelled with the dates.
@@ -514,7 +550,8 @@ std::unique_ptr<QChart> NavigationPanel::NamedProportionChart() const
     }
     chart->addSeries(named);
     chart->legend()->setAlignment(ctMain->chart()->legend()->alignment());
-    chart->legend()->setVisible(ctMain->chart()->legend()->isVisible());
+    // Shown even while the small chart has no room for it.
+    chart->legend()->setVisible(true);
     return chart;
 }
 
@@ -524,8 +561,10 @@ bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
     if (!onMain && watched != ctHistory->viewport()) {
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::Resize && onMain) {
+        FitLegend();
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit chartClicked();
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

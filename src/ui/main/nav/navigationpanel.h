@@ -4,6 +4,7 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
+#include <QSize>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -15,6 +16,7 @@
 
 class QChart;
 class QChartView;
+class QPieSlice;
 class QGroupBox;
 class QSplitter;
 class QTabWidget;
@@ -39,6 +41,10 @@ public:
     enum ZoomMode { ZoomProportion = 0, ZoomHistory = 1 };
     // The history curve labels at most this many of its booking days.
     static constexpr int MostDateLabels = 12;
+    // The small pie marks and lists at most this many of its largest slices.
+    static constexpr int MostMarkedSlices = 5;
+    // The smallest proportion chart that shows its legend under the pie.
+    static constexpr QSize SmallestLegendArea{180, 200};
 
     explicit NavigationPanel(TSystemController& controller, QWidget* parent = nullptr);
     ~NavigationPanel() override;
@@ -105,6 +111,8 @@ private:
     void FocusOrReport(TTreeList* tree, const QModelIndex& row);
     void NodeFocusChanged(TTreeList* tree, const QModelIndex& row);
     void PageChanged(int page);
+    void SliceHovered(QPieSlice* slice, bool entered);
+    void FitLegend();
     void DrawSlices(const QList<ChartData::Slice>& slices);
     void DrawPoints(const QList<ChartData::Point>& points);
     std::unique_ptr<QChart> NamedProportionChart() const;

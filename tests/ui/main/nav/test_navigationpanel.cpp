@@ -190,6 +190,7 @@ private slots:
     void pieOfATopNodeHasOneSlicePerName();
     void pieOfACategory_data();
     void pieOfACategory();
+    void crowdedPieMarksItsLargestSlices();
     void curveHasOnePointPerBookingDay();
     void longCurveLabelsEvenlySpreadDays();
     void failedRedrawKeepsTheCharts();
@@ -357,14 +358,46 @@ void TestNavigationPanel::pieOfATopNodeHasOneSlicePerName()
         QVERIFY(slice->isLabelVisible());
     }
     QLegend* legend = view.ctMain->chart()->legend();
-    QVERIFY(legend->isVisible());
     QCOMPARE(legend->alignment(), Qt::AlignBottom);
     QVERIFY(legend->reverseMarkers());
+    // The legend shows once the chart area has room for it under the pie.
+    view.panel.SetChartAreaHeight(120);
+    QVERIFY(!legend->isVisible());
+    view.panel.SetChartAreaHeight(400);
+    QVERIFY(legend->isVisible());
 
     // A period without records leaves no slice.
     FixedClock clock(2010, 6, 1);
     view.panel.RedrawCharts(view.filter(RecordPeriod::ShowToday));
     QCOMPARE(view.slices(), QStringList());
+}
+
+void TestNavigationPanel::crowdedPieMarksItsLargestSlices()
+{
+    Books books;
+    books.setLayout("1", "0", "1");
+    // Four more names beside Lunch, Food and Travel: seven slices.
+    const char* names[] = {"Books", "Cinema", "Gifts", "Rent"};
+    for (int i = 0; i < 4; ++i) {
+        books.addRecord(books.addCategory(QStringLiteral("00%1").arg(i + 3), "1", names[i]),
+                        QString::number(1 + i), "2008-03-03");
+    }
+    Panel view(books);
+    view.panel.SetChartAreaHeight(400);
+    view.panel.FocusFirstNode();
+    view.panel.RedrawCharts(view.filter());
+
+    QStringList marked;
+    const QList<QLegendMarker*> markers = view.ctMain->chart()->legend()->markers(view.pie());
+    for (int i = 0; i < view.pie()->count(); ++i) {
+        QCOMPARE(markers.at(i)->isVisible(), view.pie()->slices().at(i)->isLabelVisible());
+        if (markers.at(i)->isVisible()) {
+            marked.append(markers.at(i)->label());
+        }
+    }
+    QCOMPARE(view.pie()->count(), 7);
+    QCOMPARE(marked, (QStringList{"Gifts  3.00", "Rent  4.00", "Lunch  20.00", "Food  30.00",
+                                  "Travel  100.00"}));
 }
 
 void TestNavigationPanel::pieOfACategory_data()
