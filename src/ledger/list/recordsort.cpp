@@ -1,6 +1,8 @@
 #include "ledger/list/recordsort.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "ledger/list/amounttext.h"
 
@@ -61,12 +63,29 @@ int RecordSort::Compare(const TExpenseInfo& a, const TExpenseInfo& b, int column
     return m_collator.compare(SortText(a, column), SortText(b, column));
 }
 
+QList<int> RecordSort::Order(const QList<TExpenseInfo>& records) const
+{
+    QList<QCollatorSortKey> keys;
+    keys.reserve(records.size());
+    for (const TExpenseInfo& record : records) {
+        keys.append(m_collator.sortKey(SortText(record, m_column)));
+    }
+    QList<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    const bool ascending = m_order == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
+        const int compared = keys[a].compare(keys[b]);
+        return ascending ? compared < 0 : compared > 0;
+    });
+    return order;
+}
+
 void RecordSort::Sort(QList<TExpenseInfo>& records) const
 {
-    const bool ascending = m_order == Qt::AscendingOrder;
-    std::stable_sort(records.begin(), records.end(),
-                     [this, ascending](const TExpenseInfo& a, const TExpenseInfo& b) {
-                         const int order = Compare(a, b, m_column);
-                         return ascending ? order < 0 : order > 0;
-                     });
+    QList<TExpenseInfo> sorted;
+    sorted.reserve(records.size());
+    for (int position : Order(records)) {
+        sorted.append(std::move(records[position]));
+    }
+    records = std::move(sorted);
 }

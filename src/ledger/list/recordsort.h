@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QList>
+#include <QCollatorSortKey>
 #include <QString>
 #include <Qt>
 
@@ -33,6 +34,10 @@ public:
     static QString ColumnText(const TExpenseInfo& record, int column);
     // Negative, zero or positive as `a` sorts before, with or after `b` ascending.
     int Compare(const TExpenseInfo& a, const TExpenseInfo& b, int column) const;
+    // The positions of the lines in the order of the sort column and direction,
+    // equal lines keeping their order. Each line's collation key is made once:
+    // comparing keys is far cheaper than collating texts at every comparison.
+    QList<int> Order(const QList<TExpenseInfo>& records) const;
     // Orders the lines by the sort column and direction, keeping the order of equals.
     void Sort(QList<TExpenseInfo>& records) const;
 

@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QColor>
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "ledger/list/recordlistquery.h"
@@ -39,14 +38,7 @@ void RecordTableModel::SetTitles(const QStringList& titles)
 
 void RecordTableModel::Sort(const RecordSort& sort)
 {
-    QList<int> order(m_records.size());
-    std::iota(order.begin(), order.end(), 0);
-    const bool ascending = sort.Order() == Qt::AscendingOrder;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int compared = sort.Compare(m_records[a], m_records[b], sort.SortColumn());
-        return ascending ? compared < 0 : compared > 0;
-    });
-
+    const QList<int> order = sort.Order(m_records);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<int> newRowOf(order.size());
     QList<TExpenseInfo> sorted;
