@@ -2,11 +2,10 @@
 // household ledger of 100,000 records (or the count given as the first
 // argument; the second sets the number of starts, 5 by default).
 //
-// Preparation: a data folder holding the installation's share files (language
-// files, skins, config.ini, ...) and a data.dat filled by HouseholdLedger;
-// admin logs in by himself (OPTIONS cAutoLogin='0' and config.ini
-// [AutoLogin] LastLoginUserName=admin) and has money types and categories, so
-// that no question or login window waits for an answer.
+// Preparation: a complete data folder made by HouseholdFolder (the English
+// household, its last day fixed so that figures stay comparable), in which
+// admin logs in by himself, so that no question or login window waits for an
+// answer.
 //
 // Method: the program is started with --data-dir on that folder, with
 // QT_QPA_PLATFORM=offscreen and private XDG runtime, config, data and cache
@@ -28,65 +27,18 @@
 // starts, each start is printed too.
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
 
 #include "benchsupport.h"
-#include "core/frmdm.h"
-#include "core/systemcontroller.h"
-#include "householdledger.h"
+#include "householdfolder.h"
 
 namespace {
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) {
-            return false;
-        }
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return true;
-}
-
-bool prepareLedger(const QString& dataDir, int records, QTextStream& out)
-{
-    if (!copyTree(QStringLiteral(LEDGERWICK_SHARE_DIR), dataDir)) {
-        out << "cannot copy the share folder\n";
-        return false;
-    }
-    BenchPrompter prompter;
-    TSystemController controller;
-    controller.SetPrompter(&prompter);
-    TfrmDM dataModule(controller, prompter);
-    if (!dataModule.Open(QDir(dataDir).filePath(QStringLiteral("data.dat")))) {
-        return false;
-    }
-    QElapsedTimer filling;
-    filling.start();
-    if (!HouseholdLedger(controller).Generate(records, QDate(2008, 12, 12)) ||
-        !controller.ExecuteSQL(
-            QStringLiteral("update OPTIONS set cAutoLogin='0' where cUserName='admin'"))) {
-        return false;
-    }
-    out << "ledger: " << controller.GetIntValue(QStringLiteral("select count(*) from EXPENSE"))
-        << " records, generated in " << filling.elapsed() << " ms\n";
-
-    QSettings config(QDir(dataDir).filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
-    config.setValue(QStringLiteral("AutoLogin/LastLoginUserName"), QStringLiteral("admin"));
-    config.sync();
-    return config.status() == QSettings::NoError;
-}
 
 // CPU time of the process (all threads) in clock ticks; -1 once it is gone.
 qint64 cpuTicks(qint64 pid)
@@ -217,7 +169,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir work;
     const QString dataDir = QDir(work.path()).filePath(QStringLiteral("data"));
-    if (!prepareLedger(dataDir, records, out)) {
+    if (!HouseholdFolder(dataDir).Make(records, QDate(2008, 12, 12),
+                                       HouseholdNames::Language::English, out)) {
         out << "preparing the ledger failed\n";
         return 1;
     }

@@ -40,12 +40,15 @@ QStringList HouseholdLedger::UserNames()
             QStringLiteral("clara")};
 }
 
-bool HouseholdLedger::Generate(int records, const QDate& lastDay)
+bool HouseholdLedger::Generate(int records, const QDate& lastDay,
+                               HouseholdNames::Language language)
 {
     StoreTransaction transaction(m_controller.Connection());
+    m_names = HouseholdNames(language);
     m_users.clear();
     for (const QString& name : UserNames()) {
-        if (name != QLatin1String("admin") && !AddUser(name)) {
+        const bool added = name == QLatin1String("admin") ? NameAdministrator() : AddUser(name);
+        if (!added) {
             return false;
         }
         UserBasics user;
@@ -55,7 +58,7 @@ bool HouseholdLedger::Generate(int records, const QDate& lastDay)
         }
         m_users.append(user);
     }
-    return AddRecords(records, lastDay) && transaction.Commit();
+    return AddRecords(records, lastDay) && SetLanguageOption() && transaction.Commit();
 }
 
 bool HouseholdLedger::AddUser(const QString& name)
@@ -66,7 +69,7 @@ bool HouseholdLedger::AddUser(const QString& name)
                               "IsEnable,IsAdmin,cRemark) "
                               "select ?,?,cPassword,'','','','1','0','' from USERS "
                               "where cUserName='admin'"),
-               {name, name.at(0).toUpper() + name.mid(1)}) &&
+               {name, m_names.DisplayName(name)}) &&
            m_controller.ExecuteSQL(
                QStringLiteral("insert into OPTIONS(cUserName,cLanuage) values(?,'')"), {name});
 }
@@ -75,9 +78,9 @@ bool HouseholdLedger::AddMoneyTypes(UserBasics& user)
 {
     QSqlQuery insert(m_controller.Connection());
     insert.prepare(QStringLiteral("insert into MONEYTYPE(cCode,cName,cUserName) values(?,?,?)"));
-    for (const char* name : {"Cash", "Bank card", "Credit card", "Savings", "Wallet app"}) {
+    for (const QString& name : m_names.MoneyTypes()) {
         const QString code = TSystemController::NewId();
-        if (!run(insert, {code, QString::fromLatin1(name), user.name})) {
+        if (!run(insert, {code, name, user.name})) {
             return false;
         }
         user.moneyTypes.append(code);
@@ -91,28 +94,28 @@ bool HouseholdLedger::AddCategories(UserBasics& user)
     insert.prepare(QStringLiteral("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,PY,"
                                   "cMoneyType,cFundType,fMoney,cUserName,cRemark) "
                                   "values(?,?,?,?,?,?,'','',0,?,'')"));
-    const auto add = [&](const QString& type, const QString& code, const QString& parent) {
+    const auto add = [&](bool payout, const QString& code, const QString& parent,
+                         const QString& name) {
         const QString id = TSystemController::NewId();
-        const bool payout = type == QLatin1String("1");
         (payout ? user.payoutIds : user.incomeIds).append(id);
         (payout ? user.payoutCodes : user.incomeCodes).append(code);
-        return run(insert, {id, code, parent, type,
-                            QStringLiteral("%1 %2").arg(QLatin1String(payout ? "Payout" : "Income"), code),
-                            QStringLiteral("C"), user.name});
+        return run(insert, {id, code, parent, payout ? QStringLiteral("1") : QStringLiteral("0"),
+                            name, m_controller.GetPY(name), user.name});
     };
-    for (const QString& type : {QStringLiteral("0"), QStringLiteral("1")}) {
+    for (bool payout : {false, true}) {
         for (int top = 1; top <= 4; ++top) {
             const QString topCode = segment(top);
-            if (!add(type, topCode, QStringLiteral("0"))) {
+            if (!add(payout, topCode, QStringLiteral("0"), m_names.Category(payout, top, 0, 0))) {
                 return false;
             }
             for (int middle = 1; middle <= 2; ++middle) {
                 const QString middleCode = topCode + segment(middle);
-                if (!add(type, middleCode, topCode)) {
+                if (!add(payout, middleCode, topCode, m_names.Category(payout, top, middle, 0))) {
                     return false;
                 }
                 for (int leaf = 1; leaf <= 6; ++leaf) {
-                    if (!add(type, middleCode + segment(leaf), middleCode)) {
+                    if (!add(payout, middleCode + segment(leaf), middleCode,
+                             m_names.Category(payout, top, middle, leaf))) {
                         return false;
                     }
                 }
@@ -131,6 +134,8 @@ bool HouseholdLedger::AddRecords(int records, const QDate& lastDay)
     insert.prepare(QStringLiteral("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,"
                                   "cMoneyType,fMoney,dDate,cRemark,cUserName,InputDate) "
                                   "values(?,?,?,?,?,?,?,?,?,?)"));
+    const QStringList payoutRemarks = m_names.Remarks(true);
+    const QStringList incomeRemarks = m_names.Remarks(false);
     for (qint64 i = 0; i < records; ++i) {
         const UserBasics& user = m_users.at(int(random.bounded(m_users.size())));
         const bool payout = random.bounded(5) != 0;
@@ -140,14 +145,34 @@ bool HouseholdLedger::AddRecords(int records, const QDate& lastDay)
         const QDate day = firstDay.addDays(i * days / records);
         const qint64 cents = payout ? random.bounded(100, 30000) : random.bounded(1000, 300000);
         const QDateTime input(day, QTime(int(random.bounded(7, 23)), int(random.bounded(60))));
+        const QStringList& remarks = payout ? payoutRemarks : incomeRemarks;
+        // Most people write a remark now and then, not on every record.
+        const QString remark =
+            i % 7 == 0 ? remarks.at(int(random.bounded(remarks.size()))) : QString();
         if (!run(insert, {TSystemController::NewId(), payout ? QStringLiteral("1") : QStringLiteral("0"),
                           ids.at(pick), codes.at(pick),
                           user.moneyTypes.at(int(random.bounded(user.moneyTypes.size()))),
                           Money::fromCents(cents).toStoreValue(), DateText::fromDate(day),
-                          i % 7 == 0 ? QStringLiteral("note %1").arg(i) : QString(), user.name,
+                          remark, user.name,
                           DateText::fromDateTime(input)})) {
             return false;
         }
     }
     return true;
+}
+
+// The installation's administrator stays; only his display name follows the language.
+bool HouseholdLedger::NameAdministrator()
+{
+    return m_controller.ExecuteSQL(
+        QStringLiteral("update USERS set cName=? where cUserName='admin'"),
+        {m_names.DisplayName(QStringLiteral("admin"))});
+}
+
+bool HouseholdLedger::SetLanguageOption()
+{
+    // An empty language lets the program follow the system, as for a new user.
+    const QString language = m_names.LanguageOption();
+    return language.isEmpty() ||
+           m_controller.ExecuteSQL(QStringLiteral("update OPTIONS set cLanuage=?"), {language});
 }

@@ -392,10 +392,7 @@ void NavigationPanel::RedrawCharts(const RecordFilter& filter)
 }
 
 // Each slice's mark shows its share; the legend, under the pie, names the slices
-// last to first with their amounts. The small pie has room for the marks and
-// legend entries of its MostMarkedSlices largest slices only (the last ones, as
-// the slices come in ascending order); every slice names itself in a tool tip,
-// and the zoom window names them all.
+// last to first with their amounts.
 void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
 {
     m_slices = slices;
@@ -408,11 +405,8 @@ void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
     for (const ChartData::Slice& slice : slices) {
         total += slice.value;
     }
-    const qsizetype firstMarked = slices.size() - MostMarkedSlices;
-    for (qsizetype position = 0; position < slices.size(); ++position) {
-        const ChartData::Slice& slice = slices.at(position);
-        QPieSlice* pie = series->append(percentText(slice.value, total), slice.value.toDouble());
-        pie->setLabelVisible(position >= firstMarked);
+    for (const ChartData::Slice& slice : slices) {
+        series->append(percentText(slice.value, total), slice.value.toDouble());
     }
     const QList<QPieSlice*> pies = series->slices();
     for (QLegendMarker* marker : chart->legend()->markers(series)) {
@@ -421,19 +415,34 @@ void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
         if (position >= 0) {
             const ChartData::Slice& slice = slices.at(position);
             marker->setLabel(slice.label + QStringLiteral("  ") + slice.value.toText(2));
-            marker->setVisible(position >= firstMarked);
         }
     }
+    FitPieToArea();
 }
 
-// Under a pie squeezed into a small chart area the legend would take the pie's
-// room and still cut every name to nothing: it waits until the area is large
-// enough (the tool tips and the zoom window name the slices meanwhile).
-void NavigationPanel::FitLegend()
+// The small pie has room for the marks and legend entries of its
+// MostMarkedSlices largest slices only (the last ones, as the slices come in
+// ascending order), and for none while its area is smaller than
+// SmallestMarkedArea: squeezed in, the marks and the legend would take the
+// pie's room and still cut every name to nothing. Every slice names itself in
+// a tool tip meanwhile, and the zoom window names them all.
+void NavigationPanel::FitPieToArea()
 {
+    QChart* chart = ctMain->chart();
+    auto* series = static_cast<QPieSeries*>(chart->series().constFirst());
     const QSize area = ctMain->viewport()->size();
-    ctMain->chart()->legend()->setVisible(area.width() >= SmallestLegendArea.width() &&
-                                          area.height() >= SmallestLegendArea.height());
+    const bool roomy = area.width() >= SmallestMarkedArea.width() &&
+                       area.height() >= SmallestMarkedArea.height();
+    const QList<QPieSlice*> pies = series->slices();
+    const qsizetype firstMarked = roomy ? pies.size() - MostMarkedSlices : pies.size();
+    for (qsizetype position = 0; position < pies.size(); ++position) {
+        pies[position]->setLabelVisible(position >= firstMarked);
+    }
+    for (QLegendMarker* marker : chart->legend()->markers(series)) {
+        auto* pieMarker = qobject_cast<QPieLegendMarker*>(marker);
+        marker->setVisible(pieMarker && pies.indexOf(pieMarker->slice()) >= firstMarked);
+    }
+    chart->legend()->setVisible(roomy);
 }
 
 // A slice under the mouse names itself, also when it has no mark of its own.
@@ -562,7 +571,7 @@ bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::Resize && onMain) {
-        FitLegend();
+        FitPieToArea();
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit chartClicked();

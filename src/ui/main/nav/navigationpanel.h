@@ -43,8 +43,8 @@ public:
     static constexpr int MostDateLabels = 12;
     // The small pie marks and lists at most this many of its largest slices.
     static constexpr int MostMarkedSlices = 5;
-    // The smallest proportion chart that shows its legend under the pie.
-    static constexpr QSize SmallestLegendArea{180, 200};
+    // The smallest proportion chart that marks its slices and shows its legend.
+    static constexpr QSize SmallestMarkedArea{180, 200};
 
     explicit NavigationPanel(TSystemController& controller, QWidget* parent = nullptr);
     ~NavigationPanel() override;
@@ -112,7 +112,7 @@ private:
     void NodeFocusChanged(TTreeList* tree, const QModelIndex& row);
     void PageChanged(int page);
     void SliceHovered(QPieSlice* slice, bool entered);
-    void FitLegend();
+    void FitPieToArea();
     void DrawSlices(const QList<ChartData::Slice>& slices);
     void DrawPoints(const QList<ChartData::Point>& points);
     std::unique_ptr<QChart> NamedProportionChart() const;

@@ -348,6 +348,7 @@ void TestNavigationPanel::pieOfATopNodeHasOneSlicePerName()
     Books books;
     books.setLayout("1", "0", "1");
     Panel view(books);
+    view.panel.SetChartAreaHeight(400);
     view.panel.FocusFirstNode();
     view.panel.RedrawCharts(view.filter());
 
@@ -360,11 +361,14 @@ void TestNavigationPanel::pieOfATopNodeHasOneSlicePerName()
     QLegend* legend = view.ctMain->chart()->legend();
     QCOMPARE(legend->alignment(), Qt::AlignBottom);
     QVERIFY(legend->reverseMarkers());
-    // The legend shows once the chart area has room for it under the pie.
+    QVERIFY(legend->isVisible());
+    // Squeezed into a small chart area the pie goes without marks and legend.
     view.panel.SetChartAreaHeight(120);
     QVERIFY(!legend->isVisible());
+    QVERIFY(!view.pie()->slices().constLast()->isLabelVisible());
     view.panel.SetChartAreaHeight(400);
     QVERIFY(legend->isVisible());
+    QVERIFY(view.pie()->slices().constLast()->isLabelVisible());
 
     // A period without records leaves no slice.
     FixedClock clock(2010, 6, 1);
