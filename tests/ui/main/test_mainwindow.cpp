@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "support/testledger.h"
 #include "ui/main/entry/entrypanel.h"
 #include "ui/main/list/recordlistpanel.h"
+#include "ui/main/list/recordlistview.h"
 #include "ui/main/menu/mainmenubuilder.h"
 #include "ui/main/tfrmmain.h"
 #include "users/tuseroption.h"
@@ -81,6 +83,7 @@ class TestMainWindow : public QObject {
 private slots:
     void opensOnTheLedgerOfTheLoggedInUser();
     void anEntryRefreshesTheListAndTotals();
+    void aLineIsChangedAndDeletedThroughTheWindow();
     void menusRunTheirCommands();
     void laterCommandsSayTheyAreNotThereYet();
     void periodMenuStoresTheChoice();
@@ -127,6 +130,43 @@ void TestMainWindow::anEntryRefreshesTheListAndTotals()
     QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where cType='1'"), 3);
     QCOMPARE(window->ListPanel()->ListedRecords().size(), 3);
     QVERIFY(window->StatusPanelText(3).endsWith("3"));
+}
+
+void TestMainWindow::aLineIsChangedAndDeletedThroughTheWindow()
+{
+    Household home;
+    auto window = home.open();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* list = window->findChild<RecordListView*>("vtMain");
+    QVERIFY(list);
+    const auto rowOf = [list](const QString& amount) {
+        for (const QModelIndex& row : list->AllRows()) {
+            if (list->Text(row, 3) == amount) {
+                return row;
+            }
+        }
+        return QModelIndex();
+    };
+
+    // A double click opens the line in the record dialog; saving refreshes the window.
+    onNextDialog([](QDialog* dialog) {
+        dialog->findChild<QDoubleSpinBox*>("edtMoney")->setValue(42);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    });
+    const QRect line = list->visualRect(rowOf("12.5"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where fMoney=42"), 1);
+    QVERIFY(rowOf("42").isValid());
+    QVERIFY(window->StatusPanelText(2).contains("49.5"));
+
+    // Delete on the selected line, after the question.
+    list->FocusRow(rowOf("42"));
+    home.ledger.prompter().answerNext(true);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where cType='1'"), 1);
+    QCOMPARE(window->ListPanel()->ListedRecords().size(), 1);
+    QVERIFY(window->StatusPanelText(3).endsWith("1"));
 }
 
 void TestMainWindow::menusRunTheirCommands()
