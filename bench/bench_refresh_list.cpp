@@ -10,7 +10,9 @@
 //     list's records (RecordListQuery::ReadRecords: no sorting, no totals, no
 //     window).
 //   - the summary strip's statements alone (the user's whole ledger, the same
-//     for every list).
+//     for every list). The panel keeps these figures while the ledger is
+//     unchanged, as when the user clicks through categories and periods: after
+//     the first run its refreshes read them from the kept summary.
 // The ratio panel / floor shows what the panel adds to reading the rows.
 #include <QApplication>
 #include <QDir>

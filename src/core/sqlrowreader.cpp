@@ -89,6 +89,11 @@ bool SqlRowReader::Next()
     return false;
 }
 
+bool SqlRowReader::IsReadOnly() const
+{
+    return sqlite3_stmt_readonly(m_statement) != 0;
+}
+
 int SqlRowReader::Position(QLatin1String name) const
 {
     return m_positions.value(QString(name), -1);

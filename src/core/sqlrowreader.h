@@ -36,6 +36,8 @@ public:
     bool Next();
 
     int ColumnCount() const { return m_columnCount; }
+    // True when the statement only reads.
+    bool IsReadOnly() const;
     // The position of a result column by its name (as "as" names it), -1 if none.
     int Position(QLatin1String name) const;
     // A cell as text; NULL reads as an empty text.

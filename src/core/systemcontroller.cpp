@@ -39,6 +39,7 @@ TSystemController* TSystemController::instance()
 void TSystemController::SetConnection(const QSqlDatabase& connection)
 {
     m_connection = connection;
+    LedgerChanged();
     QSqlQuery query(m_connection);
     if (!query.exec(QStringLiteral("select EnableAccessNetwork from SYSOPTION"))) {
         return;  // the data module's own check reports an unusable store
@@ -59,7 +60,11 @@ bool TSystemController::execute(QSqlQuery& query, const QString& sql,
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
         query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
     }
-    return query.exec();
+    const bool ran = query.exec();
+    if (!query.isSelect()) {
+        ++m_ledgerChanges;  // a failed statement may have changed something too
+    }
+    return ran;
 }
 
 QueryError TSystemController::makeQueryError(const QSqlQuery& query) const
@@ -96,9 +101,21 @@ void TSystemController::RefreshQuery(QSqlQuery* query, const QString& sql,
 std::unique_ptr<SqlRowReader> TSystemController::ReadRows(const QString& sql,
                                                          const QVariantList& values)
 {
-    return std::make_unique<SqlRowReader>(
+    auto reader = std::make_unique<SqlRowReader>(
         m_connection, sql, values,
         SystemMessage(QStringLiteral("SystemControllerClass_GetQuery_Error")));
+    if (!reader->IsReadOnly()) {
+        LedgerChanged();
+    }
+    return reader;
+}
+
+std::pair<qint64, qint64> TSystemController::LedgerVersion()
+{
+    // SQLite's data version moves when another connection commits to the file.
+    const qint64 outside =
+        firstValue(QStringLiteral("pragma data_version"), {}).toLongLong();
+    return {m_ledgerChanges, outside};
 }
 
 bool TSystemController::ExecuteSQL(const QString& sql, const QVariantList& values)

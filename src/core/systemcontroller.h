@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/languagedocument.h"
 #include "core/money.h"
@@ -46,13 +47,24 @@ public:
     void SetConnection(const QSqlDatabase& connection);
     QSqlDatabase Connection() const { return m_connection; }
     // Lets go of the connection before the data module closes it.
-    void ClearConnection() { m_connection = QSqlDatabase(); }
+    void ClearConnection()
+    {
+        m_connection = QSqlDatabase();
+        LedgerChanged();
+    }
 
     // A new query on the connection, executed when the text is not empty. A failure
     // is not reported here: the query comes back inactive.
     std::unique_ptr<QSqlQuery> GetQuery(const QString& sql, const QVariantList& values = {});
     // Runs a new statement on an existing query. A failure throws QueryError.
     void RefreshQuery(QSqlQuery* query, const QString& sql, const QVariantList& values = {});
+    // Changes whenever the store may have changed: a statement other than a query
+    // ran through this controller, the connection was replaced, or another
+    // connection committed. Figures computed from the store may be kept while it
+    // stays the same. Whatever changes the file by other means (copying a
+    // database into the open one) calls LedgerChanged() afterwards.
+    std::pair<qint64, qint64> LedgerVersion();
+    void LedgerChanged() { ++m_ledgerChanges; }
     // Runs the statement for reading its rows front to back (SqlRowReader): the
     // fast way through a long list. A failure throws QueryError.
     std::unique_ptr<SqlRowReader> ReadRows(const QString& sql, const QVariantList& values = {});
@@ -162,5 +174,6 @@ private:
     std::shared_ptr<const LanguageDocument> m_languageRoot;
     QString m_languageName;
     bool m_networkEnabled = true;
+    mutable qint64 m_ledgerChanges = 0;
     Prompter* m_prompter = nullptr;
 };

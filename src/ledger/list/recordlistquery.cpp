@@ -14,6 +14,7 @@
 #include "core/textformat.h"
 #include "ledger/list/amounttext.h"
 #include "ledger/list/recordsort.h"
+#include "ledger/list/usersummarycache.h"
 #include "users/tuseroption.h"
 
 namespace {
@@ -167,9 +168,16 @@ QList<TExpenseInfo> RecordListQuery::Records(const RecordFilter& filter)
 
 RecordListQuery::Contents RecordListQuery::Load(const RecordFilter& filter)
 {
+    UserSummaryCache fresh;
+    return Load(filter, fresh);
+}
+
+RecordListQuery::Contents RecordListQuery::Load(const RecordFilter& filter,
+                                                UserSummaryCache& summaries)
+{
     Contents contents;
     contents.records = Records(filter);
-    contents.summary = UserSummary(filter.userName);
+    contents.summary = summaries.Summary(m_controller, filter.userName);
     contents.totals = TotalsOf(contents.records, contents.summary);
     return contents;
 }

@@ -14,6 +14,7 @@
 #include "ledger/texpenseinfo.h"
 
 class SqlRowReader;
+class UserSummaryCache;
 class TSystemController;
 
 // The record list of the main window: its statement, its lines, the totals of the
@@ -60,8 +61,10 @@ public:
     QList<TExpenseInfo> Records(const RecordFilter& filter);
     // The listed records as the statement gives them, newest first.
     QList<TExpenseInfo> ReadRecords(const RecordFilter& filter);
-    // The records, the status bar's totals and the shown user's summary.
+    // The records, the status bar's totals and the shown user's summary (the
+    // one kept in `summaries` while it still holds).
     Contents Load(const RecordFilter& filter);
+    Contents Load(const RecordFilter& filter, UserSummaryCache& summaries);
     // Where the fields of a line sit in the list query's rows. Resolving the
     // names once per query, not once per row, keeps reading a long list cheap.
     struct FieldPositions {

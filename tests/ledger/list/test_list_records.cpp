@@ -1,5 +1,6 @@
 // The record list: its lines, order, narrowing, totals, summary, colouring,
 // header sorting and deleting.
+#include <QSqlQuery>
 #include <QTest>
 
 #include "core/systemcontroller.h"
@@ -7,6 +8,7 @@
 #include "ledger/list/recorddeleter.h"
 #include "ledger/list/recordlistquery.h"
 #include "ledger/list/recordsort.h"
+#include "ledger/list/usersummarycache.h"
 #include "listbooks.h"
 #include "support/fixedclock.h"
 #include "users/tuseroption.h"
@@ -42,6 +44,7 @@ private slots:
     void quotesInNamesStayLiteral();
     void totalsAndSummary();
     void firstRecordTodayGivesNoDays();
+    void summaryIsKeptUntilTheLedgerChanges();
     void dailyAverageRoundsHalfToEven_data();
     void dailyAverageRoundsHalfToEven();
     void highlightOnlyAboveAThreshold_data();
@@ -257,6 +260,36 @@ void TestListRecords::firstRecordTodayGivesNoDays()
     QCOMPARE(summary.payout, Money::fromCents(1200));
     QCOMPARE(summary.payoutPerDay, Money());
     QCOMPARE(summary.incomePerDay, Money());
+}
+
+void TestListRecords::summaryIsKeptUntilTheLedgerChanges()
+{
+    FixedClock clock(2008, 3, 15);
+    ListBooks books;
+    const QString food = books.addCategory("001", "1", "Food");
+    books.addRecord(food, "10", "2008-03-10");
+    UserSummaryCache summaries;
+    const auto payout = [&] { return summaries.Summary(books.c, "admin").payout; };
+    QCOMPARE(payout(), Money::fromCents(1000));
+
+    // A statement through the controller, another connection committing, a new day:
+    // each gives fresh figures.
+    books.addRecord(food, "5", "2008-03-11");
+    QCOMPARE(payout(), Money::fromCents(1500));
+    TestLedger::execOn(books.ledger.databasePath(),
+                       "update EXPENSE set fMoney=fMoney+1 where cUserName='admin'");
+    QCOMPARE(payout(), Money::fromCents(1700));
+    QCOMPARE(summaries.Summary(books.c, "admin").days, 5);
+    FixedClock nextDay(2008, 3, 16);
+    QCOMPARE(summaries.Summary(books.c, "admin").days, 6);
+    QCOMPARE(summaries.Summary(books.c, "nobody").payout, Money());
+    QCOMPARE(payout(), Money::fromCents(1700));
+
+    // Bypassing the controller on its own connection goes unseen until told.
+    QSqlQuery(books.c.Connection()).exec("update EXPENSE set fMoney=0");
+    QCOMPARE(payout(), Money::fromCents(1700));
+    books.c.LedgerChanged();
+    QCOMPARE(payout(), Money());
 }
 
 void TestListRecords::dailyAverageRoundsHalfToEven_data()

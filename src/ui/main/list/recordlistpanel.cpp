@@ -156,7 +156,7 @@ bool RecordListPanel::RefreshList()
     QStringList statusTexts;
     const bool done = Run([&] {
         RecordListQuery query(m_controller);
-        RecordListQuery::Contents contents = query.Load(m_filter);
+        RecordListQuery::Contents contents = query.Load(m_filter, m_summaries);
         statusTexts = query.StatusTexts(contents.totals);
         const QStringList summary = query.SummaryTexts(contents.summary);
         // Everything is read: only now the shown state changes.
@@ -174,8 +174,8 @@ bool RecordListPanel::RefreshList()
 bool RecordListPanel::RefreshSummary()
 {
     return Run([this] {
-        RecordListQuery query(m_controller);
-        ShowSummary(query.SummaryTexts(query.UserSummary(m_filter.userName)));
+        const RecordListQuery query(m_controller);
+        ShowSummary(query.SummaryTexts(m_summaries.Summary(m_controller, m_filter.userName)));
     });
 }
 

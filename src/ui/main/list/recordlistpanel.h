@@ -9,6 +9,7 @@
 
 #include "ledger/list/recordfilter.h"
 #include "ledger/list/recordsort.h"
+#include "ledger/list/usersummarycache.h"
 #include "ledger/texpenseinfo.h"
 
 class QLabel;
@@ -98,6 +99,7 @@ private:
     TSystemController& m_controller;
     RecordFilter m_filter;
     RecordSort m_sort;
+    UserSummaryCache m_summaries;
     QStringList m_tabUserNames;
     QStringList m_statusTexts;
     bool m_loadingTabs = false;
