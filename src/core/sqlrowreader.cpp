@@ -22,9 +22,10 @@ SqlRowReader::SqlRowReader(const QSqlDatabase& connection, const QString& sql,
         throw QueryError(m_errorPrefix + QStringLiteral("no open database"));
     }
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) !=
-            SQLITE_OK ||
-        !m_statement) {
+    const int prepared =
+        sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr);
+    m_statementOwner.reset(m_statement);
+    if (prepared != SQLITE_OK || !m_statement) {
         Fail();
     }
     Bind(values);
@@ -35,9 +36,11 @@ SqlRowReader::SqlRowReader(const QSqlDatabase& connection, const QString& sql,
     m_texts.resize(m_columnCount);
 }
 
-SqlRowReader::~SqlRowReader()
+SqlRowReader::~SqlRowReader() = default;
+
+void SqlRowReader::Finalizer::operator()(sqlite3_stmt* statement) const
 {
-    sqlite3_finalize(m_statement);
+    sqlite3_finalize(statement);
 }
 
 void SqlRowReader::Bind(const QVariantList& values)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,7 +57,13 @@ private:
     };
     static constexpr int MostRemembered = 512;
 
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+
     sqlite3* m_db = nullptr;
+    // Finalized also when the constructor gives up half-way.
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_statementOwner;
     sqlite3_stmt* m_statement = nullptr;
     int m_columnCount = 0;
     QString m_errorPrefix;
