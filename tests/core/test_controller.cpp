@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "core/sqlrowreader.h"
 #include "core/systemcontroller.h"
 #include "support/testledger.h"
 
@@ -12,6 +13,7 @@ private slots:
     void emptyStatementsTouchNothing();
     void failingStatementsRaiseTheQueryError();
     void refreshQueryRunsTheNewStatement();
+    void rowReaderReadsBindsAndShares();
     void visibleUsers_data();
     void visibleUsers();
     void networkFlagFollowsTheSystemRow_data();
@@ -64,6 +66,43 @@ void TestController::refreshQueryRunsTheNewStatement()
     QCOMPARE(query->value(0).toString(), QStringLiteral("2.2"));
     QVERIFY_THROWS_EXCEPTION(QueryError, c.RefreshQuery(query.get(), "select from"));
     c.RefreshQuery(nullptr, "select 1");  // no query, nothing to do
+}
+
+void TestController::rowReaderReadsBindsAndShares()
+{
+    TestLedger ledger;
+    auto& c = ledger.controller();
+    // A quote stays literal, a null text binds as '', a number as a number.
+    c.ExecuteSQL("insert into MONEYTYPE(cCode,cName,cUserName,fMoney) values(?,?,?,?)",
+                 {"{A}", "Bob's", QString(), 1.5});
+    c.ExecuteSQL("insert into MONEYTYPE(cCode,cName,cUserName,fMoney) values('{B}','Bob''s','',2)");
+    c.ExecuteSQL("insert into MONEYTYPE(cCode,cName,cUserName,fMoney) values('{C}',NULL,'',NULL)");
+    auto reader = c.ReadRows("select cName as name,fMoney,cCode from MONEYTYPE where cUserName=? "
+                             "and length(cCode)=? order by cCode",
+                             {QString(), 3});
+    QVERIFY(reader->IsReadOnly());
+    QCOMPARE(reader->Position(QLatin1String("name")), 0);
+    QCOMPARE(reader->Position(QLatin1String("missing")), -1);
+    QStringList names;
+    QVariantList amounts;
+    while (reader->Next()) {
+        names.append(reader->Text(0));
+        amounts.append(reader->Value(1));
+    }
+    QCOMPARE(names, (QStringList{"Bob's", "Bob's", ""}));
+    QCOMPARE(amounts, (QVariantList{1.5, qlonglong(2), QVariant()}));
+    // A name that repeats down the column is one shared text.
+    QCOMPARE(names.at(0).constData(), names.at(1).constData());
+
+    const QString prefix = c.SystemMessage("SystemControllerClass_GetQuery_Error");
+    try {
+        c.ReadRows("select * from NOSUCHTABLE");
+        QFAIL("no error raised");
+    } catch (const QueryError& error) {
+        QVERIFY2(error.message().startsWith(prefix) && error.message().contains("NOSUCHTABLE"),
+                 qPrintable(error.message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(QueryError, c.ReadRows("select ?", {1, 2}));
 }
 
 void TestController::visibleUsers_data()
