@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/ui/windowhelpers.h"
 #include "core/ui/ttreelist.h"
 
 namespace {
@@ -243,7 +244,7 @@ void TfrmWarningMoney::DoDelete()
 
 bool TfrmWarningMoney::FormKeyDown(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool enter = WindowHelpers::IsEnter(event);
     QWidget* focused = focusWidget();
     if (enter && focused && gbDetail->isAncestorOf(focused)) {
         focusNextChild();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QKeyEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -25,8 +26,8 @@ const char* headerMenuProperty = "ledgerwickHeaderMenu";
 void setBackground(QWidget* widget, bool grey)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, grey ? widget->palette().color(QPalette::Button)
-                                          : QColor(Qt::white));
+    palette.setColor(QPalette::Base,
+                     grey ? widget->palette().color(QPalette::Button) : QColor(Qt::white));
     widget->setPalette(palette);
 }
 
@@ -60,8 +61,9 @@ void showHeaderMenu(QTreeView* tree, const QPoint& position)
         action->setChecked(!header->isSectionHidden(column));
         // The last shown column stays: without it the header, and this menu, would be gone.
         action->setEnabled(header->isSectionHidden(column) || shownColumns > 1);
-        QObject::connect(action, &QAction::toggled, tree,
-                         [header, column](bool shown) { header->setSectionHidden(column, !shown); });
+        QObject::connect(action, &QAction::toggled, tree, [header, column](bool shown) {
+            header->setSectionHidden(column, !shown);
+        });
     }
     menu.exec(header->mapToGlobal(position));
 }
@@ -189,4 +191,9 @@ void WindowHelpers::LoadVisibleUsers(TSystemController& controller, const QStrin
         tabs->addTab(displayName);
     }
     tabs->setCurrentIndex(0);
+}
+
+bool WindowHelpers::IsEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QTabBar;
+class QKeyEvent;
 class QTreeView;
 class QWidget;
 class TSystemController;
@@ -42,4 +43,6 @@ public:
                                  QStringList& displayNames, QTabBar* tabs);
 
     static int Tag(const QWidget* widget);
+    // Return or the keypad's Enter.
+    static bool IsEnter(const QKeyEvent* event);
 };

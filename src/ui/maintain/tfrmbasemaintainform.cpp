@@ -7,8 +7,10 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "core/systemcontroller.h"
 #include "core/ui/ttreelist.h"
 #include "core/ui/windowhelpers.h"
+#include "users/tuser.h"
 
 TfrmBaseMaintainForm::TfrmBaseMaintainForm(TSystemController& controller, QWidget* parent)
     : TfrmBaseButtonForm(controller, parent)
@@ -23,6 +25,34 @@ TfrmBaseMaintainForm::~TfrmBaseMaintainForm()
     // The heir is gone by now: the tree must not reach its DoShowInfo while the
     // children are taken down.
     disconnect(vtLeft, nullptr, this, nullptr);
+}
+
+void TfrmBaseMaintainForm::LoadUserTabs()
+{
+    TSystemController& controller = Controller();
+    if (controller.CurrentUser) {
+        m_userName = controller.CurrentUser->cUserName;
+        QStringList displayNames;
+        RunCommand([&] {
+            WindowHelpers::LoadVisibleUsers(controller, m_userName, controller.CurrentUser->cName,
+                                            m_userNames, displayNames, tcMain);
+        });
+    }
+    connect(tcMain, &QTabBar::currentChanged, this, &TfrmBaseMaintainForm::TabChanged);
+}
+
+void TfrmBaseMaintainForm::TabChanged(int index)
+{
+    if (index < 0 || index >= m_userNames.size()) {
+        return;
+    }
+    m_userName = m_userNames[index];
+    ShownUserChanged();
+}
+
+void TfrmBaseMaintainForm::ShownUserChanged()
+{
+    RunCommand([this] { DoRefresh(); });
 }
 
 void TfrmBaseMaintainForm::BuildControls()

@@ -18,6 +18,10 @@ class TTreeList;
 // look with hot tracking; heirs that want root and tree lines set them after.
 class TfrmBaseMaintainForm : public TfrmBaseButtonForm {
     Q_OBJECT
+public:
+    // The user whose items are shown: the logged-in user or the one of the tab chosen.
+    QString UserName() const { return m_userName; }
+
 protected:
     explicit TfrmBaseMaintainForm(TSystemController& controller, QWidget* parent = nullptr);
     ~TfrmBaseMaintainForm() override;
@@ -27,6 +31,14 @@ protected:
     void DoRefresh() override;
     void showEvent(QShowEvent* event) override;
 
+    // Fills the user tabs with the logged-in user and everyone he may see; the
+    // logged-in user is shown first. A tab chosen later shows its user and runs
+    // ShownUserChanged.
+    void LoadUserTabs();
+    // The shown user changed: by default the items are loaded again.
+    virtual void ShownUserChanged();
+
+    QString m_userName;
     QSplitter* spMain = nullptr;
     QWidget* plLeft = nullptr;  // holds vtLeft and tcMain
     TTreeList* vtLeft = nullptr;
@@ -35,4 +47,7 @@ protected:
 
 private:
     void BuildControls();
+    void TabChanged(int index);
+
+    QStringList m_userNames;
 };

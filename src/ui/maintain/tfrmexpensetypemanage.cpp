@@ -47,15 +47,7 @@ TfrmExpenseTypeManage::TfrmExpenseTypeManage(TSystemController& controller, int 
       m_tag(tag)
 {
     BuildControls();
-    if (controller.CurrentUser) {
-        m_userName = controller.CurrentUser->cUserName;
-        QStringList displayNames;
-        RunCommand([&] {
-            WindowHelpers::LoadVisibleUsers(controller, m_userName, controller.CurrentUser->cName,
-                                            m_userNames, displayNames, tcMain);
-        });
-    }
-    connect(tcMain, &QTabBar::currentChanged, this, &TfrmExpenseTypeManage::TabChanged);
+    LoadUserTabs();
     ExpenseTypeTree::ToggleOnRightButton(vtLeft, *m_expenseType);
     KeepSizeInOptions(sizeOption);
     ApplyTreeWidth();
@@ -248,12 +240,8 @@ void TfrmExpenseTypeManage::showEvent(QShowEvent* event)
     }
 }
 
-void TfrmExpenseTypeManage::TabChanged(int index)
+void TfrmExpenseTypeManage::ShownUserChanged()
 {
-    if (index < 0 || index >= m_userNames.size()) {
-        return;
-    }
-    m_userName = m_userNames[index];
     RunCommand([this] {
         LoadMoneyTypes();
         DoRefresh();
@@ -456,7 +444,7 @@ void TfrmExpenseTypeManage::DoAfterClose()
 // Enter in the money type, fund type or amount moves on to the next control.
 bool TfrmExpenseTypeManage::FormKeyDown(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool enter = WindowHelpers::IsEnter(event);
     QWidget* focused = focusWidget();
     if (enter && (focused == chkMoneyType || focused == cbType || focused == edtMoney)) {
         focusNextChild();

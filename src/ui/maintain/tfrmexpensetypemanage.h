@@ -42,7 +42,6 @@ public:
     static bool ShowExpenseTypeManage(TSystemController& controller, int tag,
                                       QWidget* notifyWindow);
 
-    QString UserName() const { return m_userName; }
     bool Changed() const { return m_changed; }
 
 signals:
@@ -58,6 +57,7 @@ protected:
     void DoDelete() override;
     void DoShowInfo() override;
     void DoAfterClose() override;
+    void ShownUserChanged() override;
     bool FormKeyDown(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -70,7 +70,6 @@ private:
     void LoadTexts();
     void LoadMoneyTypes();
     void LoadFundTypes();
-    void TabChanged(int index);
     void NodeTypeActivated(int index);
     void FundTypeActivated(int index);
     void HelpImageClick();
@@ -86,8 +85,6 @@ private:
 
     std::unique_ptr<TExpenseType> m_expenseType;
     int m_tag = 0;
-    QString m_userName;
-    QStringList m_userNames;
     bool m_changed = false;
     bool m_shown = false;
 

@@ -12,27 +12,18 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "budget/moneydisplayformat.h"
 #include "core/clock.h"
 #include "core/constclass.h"
 #include "core/datetext.h"
 #include "core/systemcontroller.h"
+#include "core/ui/windowhelpers.h"
 #include "ledger/list/entryrules.h"
 #include "ui/maintain/tfrmselectexpensetype.h"
 #include "users/tuseroption.h"
 
 namespace {
 
-const QString mainSection = QStringLiteral("MainForm");
 const QString buttonSection = QStringLiteral("BaseManageForm");
-const QString dateFormat = QStringLiteral("yyyy-MM-dd");
-// The amount editor takes at most ten characters, as the entry panel's does.
-constexpr double largestTypedAmount = 9999999.99;
-
-bool IsEnter(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
 
 }  // namespace
 
@@ -64,39 +55,8 @@ bool TfrmModifyExpense::ShowModifyExpense(TSystemController& controller, const T
 
 void TfrmModifyExpense::BuildControls()
 {
-    auto addLabel = [this](const char* name) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
-        return label;
-    };
-    lbInOrPayOut = addLabel("lbInOrPayOut");
-    cbInOrPayOut = new QComboBox(this);
-    cbInOrPayOut->setObjectName(QStringLiteral("cbInOrPayOut"));
-    lbMoneyType = addLabel("lbMoneyType");
-    cbMoneyType = new QComboBox(this);
-    cbMoneyType->setObjectName(QStringLiteral("cbMoneyType"));
-    lbMoney = addLabel("lbMoney");
-    edtMoney = new QDoubleSpinBox(this);
-    edtMoney->setObjectName(QStringLiteral("edtMoney"));
-    edtMoney->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    edtMoney->setRange(0, largestTypedAmount);
-    edtMoney->setDecimals(2);
-    lbDate = addLabel("lbDate");
-    dtpInputDate = new QDateEdit(this);
-    dtpInputDate->setObjectName(QStringLiteral("dtpInputDate"));
-    dtpInputDate->setDisplayFormat(dateFormat);
-    dtpInputDate->setCalendarPopup(true);
-    dtpInputDate->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
-    lbExpenseType = addLabel("lbExpenseType");
-    edtExpenseType = new QLineEdit(this);
-    edtExpenseType->setObjectName(QStringLiteral("edtExpenseType"));
-    edtExpenseType->setReadOnly(true);
-    QPalette grey = edtExpenseType->palette();
-    grey.setColor(QPalette::Text, Qt::gray);
-    edtExpenseType->setPalette(grey);
-    lbRemark = addLabel("lbRemark");
-    edtRemark = new QLineEdit(this);
-    edtRemark->setObjectName(QStringLiteral("edtRemark"));
+    BuildRecordFields(this);
+    lbExpenseType->setBuddy(edtExpenseType);
     // The remark keeps the input method the user has: on this desktop the session,
     // not the program, switches input methods.
     btnSave = new QPushButton(this);
@@ -112,7 +72,6 @@ void TfrmModifyExpense::BuildControls()
         {lbDate, dtpInputDate},       {lbExpenseType, edtExpenseType}, {lbRemark, edtRemark}};
     auto* fields = new QGridLayout;
     for (int row = 0; row < rows.size(); ++row) {
-        rows[row].first->setBuddy(rows[row].second);
         fields->addWidget(rows[row].first, row, 0);
         fields->addWidget(rows[row].second, row, 1);
     }
@@ -140,18 +99,9 @@ void TfrmModifyExpense::DoLoadLanguage()
 {
     const TSystemController& controller = Controller();
     setWindowTitle(QString());
-    lbInOrPayOut->setText(controller.Text(mainSection, QStringLiteral("lbInOrPayOutCaption")));
-    lbMoneyType->setText(controller.Text(mainSection, QStringLiteral("lbMoneyTypeCaption")));
-    lbMoney->setText(controller.Text(mainSection, QStringLiteral("lbMoneyCaption")));
-    lbDate->setText(controller.Text(mainSection, QStringLiteral("lbDateCaption")));
-    lbExpenseType->setText(controller.Text(mainSection, QStringLiteral("edtExpenseTypeCaption")));
-    lbRemark->setText(controller.Text(mainSection, QStringLiteral("edtRemarkCaption")));
+    LoadRecordFieldTexts(controller);
     btnSave->setText(controller.Text(buttonSection, QStringLiteral("btnSaveCaption")));
     btnCancel->setText(controller.Text(buttonSection, QStringLiteral("btnCancelCaption")));
-    const MoneyDisplayFormat format(
-        controller.Text(mainSection, QStringLiteral("edtMoneyDisplayFormat")));
-    edtMoney->setDecimals(format.Decimals());
-    edtMoney->setGroupSeparatorShown(format.Grouped());
 }
 
 void TfrmModifyExpense::SetRecord(const TExpenseInfo& record)
@@ -164,7 +114,7 @@ void TfrmModifyExpense::SetRecord(const TExpenseInfo& record)
             qBound(0, EntryRules::TypePositionOf(record.cType), cbInOrPayOut->count() - 1));
     }
     TypeChanged();
-    edtMoney->setMaximum(qMax(largestTypedAmount, record.fMoney.toDouble()));
+    edtMoney->setMaximum(qMax(LargestAmount, record.fMoney.toDouble()));
     edtMoney->setValue(record.fMoney.toDouble());
     const std::optional<QDate> date = DateText::parseDate(record.dDate);
     dtpInputDate->setDate(date ? *date : Clock::current().today());
@@ -274,7 +224,7 @@ bool TfrmModifyExpense::HasFocus(const QWidget* control) const
 
 bool TfrmModifyExpense::FormKeyDown(QKeyEvent* event)
 {
-    if (IsEnter(event) && event->modifiers() == Qt::NoModifier) {
+    if (WindowHelpers::IsEnter(event) && event->modifiers() == Qt::NoModifier) {
         if (HasFocus(edtMoney)) {
             ChooseCategory();
         } else if (HasFocus(dtpInputDate)) {

@@ -5,6 +5,7 @@
 
 #include "ledger/texpenseinfo.h"
 #include "ledger/tmoneytypeinfo.h"
+#include "ui/maintain/recordfieldcontrols.h"
 #include "ui/maintain/tfrmbaseform.h"
 
 class QComboBox;
@@ -22,7 +23,7 @@ class QPushButton;
 //
 // The money types listed are the owner's; the record keeps its own money type,
 // even one that no longer exists, until the user picks another one.
-class TfrmModifyExpense : public TfrmBaseForm {
+class TfrmModifyExpense : public TfrmBaseForm, private RecordFieldControls {
     Q_OBJECT
 public:
     explicit TfrmModifyExpense(TSystemController& controller, QWidget* parent = nullptr);
@@ -62,18 +63,6 @@ private:
     TMoneyTypeInfo m_moneyType;
     bool m_loading = false;
 
-    QLabel* lbInOrPayOut = nullptr;
-    QComboBox* cbInOrPayOut = nullptr;
-    QLabel* lbMoneyType = nullptr;
-    QComboBox* cbMoneyType = nullptr;
-    QLabel* lbMoney = nullptr;
-    QDoubleSpinBox* edtMoney = nullptr;
-    QLabel* lbDate = nullptr;
-    QDateEdit* dtpInputDate = nullptr;
-    QLabel* lbExpenseType = nullptr;
-    QLineEdit* edtExpenseType = nullptr;
-    QLabel* lbRemark = nullptr;
-    QLineEdit* edtRemark = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnCancel = nullptr;
 };

@@ -30,15 +30,7 @@ TfrmMoneyTypeManage::TfrmMoneyTypeManage(TSystemController& controller, QWidget*
     : TfrmBaseMaintainForm(controller, parent)
 {
     BuildControls();
-    if (controller.CurrentUser) {
-        m_userName = controller.CurrentUser->cUserName;
-        QStringList displayNames;
-        RunCommand([&] {
-            WindowHelpers::LoadVisibleUsers(controller, m_userName, controller.CurrentUser->cName,
-                                            m_userNames, displayNames, tcMain);
-        });
-    }
-    connect(tcMain, &QTabBar::currentChanged, this, &TfrmMoneyTypeManage::TabChanged);
+    LoadUserTabs();
 }
 
 void TfrmMoneyTypeManage::ShowMoneyTypeManage(TSystemController& controller, QWidget* parent)
@@ -98,15 +90,6 @@ void TfrmMoneyTypeManage::showEvent(QShowEvent* event)
         ckbDeleteDetail->setChecked(options && options->DeleteDetail());
     }
     TfrmBaseMaintainForm::showEvent(event);
-}
-
-void TfrmMoneyTypeManage::TabChanged(int index)
-{
-    if (index < 0 || index >= m_userNames.size()) {
-        return;
-    }
-    m_userName = m_userNames[index];
-    RunCommand([this] { DoRefresh(); });
 }
 
 void TfrmMoneyTypeManage::DoRefresh()
@@ -213,7 +196,7 @@ void TfrmMoneyTypeManage::DoAfterClose()
 // Enter in an edit moves on to the next control.
 bool TfrmMoneyTypeManage::FormKeyDown(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool enter = WindowHelpers::IsEnter(event);
     QWidget* focused = focusWidget();
     if (enter && (focused == edtMoneyType || focused == edtRemark)) {
         focusNextChild();

@@ -25,7 +25,6 @@ public:
     // was changed.
     static void ShowMoneyTypeManage(TSystemController& controller, QWidget* parent);
 
-    QString UserName() const { return m_userName; }
     bool Changed() const { return m_changed; }
 
 protected:
@@ -42,13 +41,10 @@ protected:
 
 private:
     void BuildControls();
-    void TabChanged(int index);
     void DoCheckInput();
     std::optional<TMoneyTypeInfo> FocusedMoneyType() const;
     QString Text(const QString& element) const;
 
-    QString m_userName;
-    QStringList m_userNames;
     bool m_changed = false;
 
     QLabel* lbMoneyType = nullptr;

@@ -14,12 +14,12 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "budget/moneydisplayformat.h"
 #include "core/clock.h"
 #include "core/constclass.h"
 #include "core/queryerror.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/ui/windowhelpers.h"
 #include "ledger/list/entryrules.h"
 #include "ui/maintain/tfrmselectexpensetype.h"
 #include "users/tuser.h"
@@ -31,13 +31,6 @@ const QString formSection = QStringLiteral("MainForm");
 // The chosen category's Id rides on each category input.
 const char* categoryIdProperty = "categoryId";
 constexpr int CategoryIdRole = Qt::UserRole + 1;
-// Ten characters: 9999999.99.
-constexpr double largestAmount = 9999999.99;
-
-bool isEnter(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
 
 int validMode(int mode)
 {
@@ -65,43 +58,12 @@ EntryPanel::~EntryPanel()
 
 void EntryPanel::BuildControls()
 {
-    auto label = [this](const char* name) {
-        auto* control = new QLabel(this);
-        control->setObjectName(QLatin1String(name));
-        return control;
-    };
-    lbInOrPayOut = label("lbInOrPayOut");
-    cbInOrPayOut = new QComboBox(this);
-    cbInOrPayOut->setObjectName(QStringLiteral("cbInOrPayOut"));
-    lbMoneyType = label("lbMoneyType");
-    cbMoneyType = new QComboBox(this);
-    cbMoneyType->setObjectName(QStringLiteral("cbMoneyType"));
-    lbMoney = label("lbMoney");
-    edtMoney = new QDoubleSpinBox(this);
-    edtMoney->setObjectName(QStringLiteral("edtMoney"));
-    edtMoney->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    lbDate = label("lbDate");
-    dtpInputDate = new QDateEdit(this);
-    dtpInputDate->setObjectName(QStringLiteral("dtpInputDate"));
-    dtpInputDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpInputDate->setCalendarPopup(true);
-    dtpInputDate->setFocusPolicy(Qt::ClickFocus);  // Tab passes the date by
-
-    lbExpenseType = label("lbExpenseType");
-    edtExpenseType = new QLineEdit(this);
-    edtExpenseType->setObjectName(QStringLiteral("edtExpenseType"));
-    edtExpenseType->setReadOnly(true);
-    QPalette grey = edtExpenseType->palette();
-    grey.setColor(QPalette::Text, Qt::gray);
-    edtExpenseType->setPalette(grey);
+    BuildRecordFields(this);
     cbInputMode = new QComboBox(this);
     cbInputMode->setObjectName(QStringLiteral("cbInputMode"));
     edtInputMode = new QLineEdit(this);
     edtInputMode->setObjectName(QStringLiteral("edtInputMode"));
 
-    lbRemark = label("lbRemark");
-    edtRemark = new QLineEdit(this);
-    edtRemark->setObjectName(QStringLiteral("edtRemark"));
     btnOK = new QPushButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setAutoDefault(false);
@@ -116,12 +78,6 @@ void EntryPanel::BuildControls()
     dbgExpenseType->verticalHeader()->hide();
     dbgExpenseType->horizontalHeader()->setStretchLastSection(true);
     dbgExpenseType->hide();
-
-    lbInOrPayOut->setBuddy(cbInOrPayOut);
-    lbMoneyType->setBuddy(cbMoneyType);
-    lbMoney->setBuddy(edtMoney);
-    lbDate->setBuddy(dtpInputDate);
-    lbRemark->setBuddy(edtRemark);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lbInOrPayOut, 0, 0);
@@ -204,12 +160,7 @@ QString EntryPanel::Text(const QString& element) const
 
 void EntryPanel::ReloadTexts()
 {
-    lbInOrPayOut->setText(Text(QStringLiteral("lbInOrPayOutCaption")));
-    lbMoneyType->setText(Text(QStringLiteral("lbMoneyTypeCaption")));
-    lbMoney->setText(Text(QStringLiteral("lbMoneyCaption")));
-    lbDate->setText(Text(QStringLiteral("lbDateCaption")));
-    lbExpenseType->setText(Text(QStringLiteral("edtExpenseTypeCaption")));
-    lbRemark->setText(Text(QStringLiteral("edtRemarkCaption")));
+    LoadRecordFieldTexts(m_controller);
     btnOK->setText(Text(QStringLiteral("btnOKCaption")));
 
     const TConstClass names(m_controller);
@@ -220,11 +171,6 @@ void EntryPanel::ReloadTexts()
         cbInOrPayOut->addItems({names.IncomeName(), names.PayoutName()});
         cbInOrPayOut->setCurrentIndex(type < 0 ? 0 : type);
     }
-
-    const MoneyDisplayFormat format(Text(QStringLiteral("edtMoneyDisplayFormat")));
-    edtMoney->setDecimals(format.Decimals());
-    edtMoney->setGroupSeparatorShown(format.Grouped());
-    edtMoney->setRange(0, largestAmount);
 
     // The search grid's column is the record list's category column.
     QString categoryTitle;
@@ -564,7 +510,7 @@ void EntryPanel::SetOkEnabled(bool enabled)
 
 bool EntryPanel::MoneyKey(QKeyEvent* event)
 {
-    if (!isEnter(event)) {
+    if (!WindowHelpers::IsEnter(event)) {
         return false;
     }
     switch (m_inputMode) {
@@ -587,7 +533,7 @@ bool EntryPanel::ExpenseTypeKey(QKeyEvent* event)
         ChooseCategory();
         return true;
     }
-    if (isEnter(event)) {
+    if (WindowHelpers::IsEnter(event)) {
         if (!edtExpenseType->property(categoryIdProperty).toString().isEmpty()) {
             edtRemark->setFocus();
         }
@@ -602,7 +548,8 @@ bool EntryPanel::InputModeKey(QKeyEvent* event)
         HideSearchGrid();
         return true;
     }
-    if (isEnter(event) || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    if (WindowHelpers::IsEnter(event) || event->key() == Qt::Key_Up ||
+        event->key() == Qt::Key_Down) {
         FocusSearchGrid();
         return true;
     }
@@ -611,7 +558,7 @@ bool EntryPanel::InputModeKey(QKeyEvent* event)
 
 bool EntryPanel::SearchGridKey(QKeyEvent* event)
 {
-    if (isEnter(event) || event->key() == Qt::Key_Tab) {
+    if (WindowHelpers::IsEnter(event) || event->key() == Qt::Key_Tab) {
         TakeSearchRow();
         return true;
     }
@@ -634,14 +581,14 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
             if (watched == edtMoney) {
                 return MoneyKey(key);
             }
-            if (watched == dtpInputDate && isEnter(key)) {
+            if (watched == dtpInputDate && WindowHelpers::IsEnter(key)) {
                 CategoryInput()->setFocus();
                 return true;
             }
             if (watched == edtExpenseType) {
                 return ExpenseTypeKey(key);
             }
-            if (watched == edtRemark && isEnter(key)) {
+            if (watched == edtRemark && WindowHelpers::IsEnter(key)) {
                 btnOK->click();
                 return true;
             }

@@ -7,6 +7,7 @@
 
 #include "core/money.h"
 #include "ledger/tmoneytypeinfo.h"
+#include "ui/maintain/recordfieldcontrols.h"
 
 class QComboBox;
 class QDateEdit;
@@ -33,7 +34,7 @@ class TSystemController;
 // chosen), in edtRemark (OK); "+" in edtExpenseType; Esc, Enter, Up and Down in
 // edtInputMode; Enter, Tab and Esc in the search grid. F2 and F3 belong to the
 // main window, which calls NextType and NextMoneyType.
-class EntryPanel : public QWidget {
+class EntryPanel : public QWidget, private RecordFieldControls {
     Q_OBJECT
 public:
     static constexpr int SearchGridHeight = 200;
@@ -120,20 +121,8 @@ private:
     QPointer<QWidget> m_watchedWindow;
     bool m_keepGridHidden = false;
 
-    QLabel* lbInOrPayOut = nullptr;
-    QComboBox* cbInOrPayOut = nullptr;
-    QLabel* lbMoneyType = nullptr;
-    QComboBox* cbMoneyType = nullptr;
-    QLabel* lbMoney = nullptr;
-    QDoubleSpinBox* edtMoney = nullptr;
-    QLabel* lbDate = nullptr;
-    QDateEdit* dtpInputDate = nullptr;
-    QLabel* lbExpenseType = nullptr;
-    QLineEdit* edtExpenseType = nullptr;
     QComboBox* cbInputMode = nullptr;
     QLineEdit* edtInputMode = nullptr;
-    QLabel* lbRemark = nullptr;
-    QLineEdit* edtRemark = nullptr;
     QPushButton* btnOK = nullptr;
     // Shown over the window while searching, so it lives on the window.
     QPointer<QTableWidget> dbgExpenseType;

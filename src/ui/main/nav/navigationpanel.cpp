@@ -1,10 +1,9 @@
 #include "ui/main/nav/navigationpanel.h"
 
 #include <QCategoryAxis>
-#include <QCursor>
-#include <QToolTip>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -17,6 +16,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -186,14 +186,7 @@ QChartView* NavigationPanel::BuildProportionChart(QWidget* page)
     connect(series, &QPieSeries::hovered, this, &NavigationPanel::SliceHovered);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setReverseMarkers(true);
-    auto* view = new QChartView(chart, page);
-    view->setObjectName(QStringLiteral("ctMain"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->viewport()->installEventFilter(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    return view;
+    return ChartViewOn(page, chart, "ctMain");
 }
 
 QChartView* NavigationPanel::BuildHistoryChart(QWidget* page)
@@ -216,8 +209,14 @@ QChartView* NavigationPanel::BuildHistoryChart(QWidget* page)
     amounts->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(amounts, Qt::AlignLeft);
     series->attachAxis(amounts);
+    return ChartViewOn(page, chart, "ctHistory");
+}
+
+// The chart fills the page; its clicks reach eventFilter.
+QChartView* NavigationPanel::ChartViewOn(QWidget* page, QChart* chart, const char* name)
+{
     auto* view = new QChartView(chart, page);
-    view->setObjectName(QStringLiteral("ctHistory"));
+    view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(page);
@@ -431,8 +430,8 @@ void NavigationPanel::FitPieToArea()
     QChart* chart = ctMain->chart();
     auto* series = static_cast<QPieSeries*>(chart->series().constFirst());
     const QSize area = ctMain->viewport()->size();
-    const bool roomy = area.width() >= SmallestMarkedArea.width() &&
-                       area.height() >= SmallestMarkedArea.height();
+    const bool roomy =
+        area.width() >= SmallestMarkedArea.width() && area.height() >= SmallestMarkedArea.height();
     const QList<QPieSlice*> pies = series->slices();
     const qsizetype firstMarked = roomy ? pies.size() - MostMarkedSlices : pies.size();
     for (qsizetype position = 0; position < pies.size(); ++position) {

@@ -105,6 +105,7 @@ private:
     void BuildControls();
     QChartView* BuildProportionChart(QWidget* page);
     QChartView* BuildHistoryChart(QWidget* page);
+    QChartView* ChartViewOn(QWidget* page, QChart* chart, const char* name);
     void ShowPageTabs(bool shown);
     TTreeList* TreeOfPage(int page) const;
     TTreeList* ConsultedTree() const;
