@@ -9,7 +9,7 @@
 #include "core/singleinstance.h"
 #include "core/systemcontroller.h"
 #include "core/ui/ledgerwickapplication.h"
-#include "core/ui/widgetprompter.h"
+#include "ui/main/widgetprompter.h"
 #include "ui/main/applicationflow.h"
 
 int main(int argc, char* argv[])

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "budget/tfundwarninglist.h"
-#include "ui/maintain/tfrmbaseaddform.h"
+#include "core/ui/tfrmbaseaddform.h"
 
 class QComboBox;
 class QDoubleSpinBox;

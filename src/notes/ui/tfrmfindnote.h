@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notes/notesearch.h"
-#include "ui/maintain/tfrmbaseform.h"
+#include "core/ui/tfrmbaseform.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -5,7 +5,7 @@
 
 #include "notes/notesearch.h"
 #include "notes/ui/tfrmnoteinfo.h"
-#include "ui/maintain/tfrmbaseform.h"
+#include "core/ui/tfrmbaseform.h"
 
 class QAction;
 class QMenu;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/maintain/tfrmbaseform.h"
+#include "core/ui/tfrmbaseform.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPointer>
 
-#include "ui/maintain/tfrmbaseform.h"
+#include "core/ui/tfrmbaseform.h"
 
 class QLabel;
 class QPropertyAnimation;

@@ -17,7 +17,7 @@
 #include "core/ui/tfrmokmsgbox.h"
 #include "core/ui/tfrmwarnmsgbox.h"
 #include "core/ui/tfrmyesnomsgbox.h"
-#include "core/ui/widgetprompter.h"
+#include "ui/main/widgetprompter.h"
 #include "core/ui/windowhelpers.h"
 #include "support/testledger.h"
 

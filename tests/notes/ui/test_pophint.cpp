@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "core/systemcontroller.h"
-#include "core/ui/widgetprompter.h"
+#include "ui/main/widgetprompter.h"
 #include "notes/ui/tfrmpophintform.h"
 #include "support/testledger.h"
 #include "users/tuseroption.h"

@@ -21,7 +21,7 @@
 #include "core/systemcontroller.h"
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/entryrules.h"
-#include "ui/maintain/tfrmselectexpensetype.h"
+#include "ledger/ui/tfrmselectexpensetype.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/money.h"
 #include "ledger/tmoneytypeinfo.h"
-#include "ui/maintain/recordfieldcontrols.h"
+#include "ledger/ui/recordfieldcontrols.h"
 
 class QComboBox;
 class QDateEdit;

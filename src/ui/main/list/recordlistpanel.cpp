@@ -22,7 +22,7 @@
 #include "ui/main/list/gridlinedelegate.h"
 #include "ui/main/list/recordlistview.h"
 #include "ui/main/list/recordtablemodel.h"
-#include "ui/maintain/tfrmmodifyexpense.h"
+#include "ledger/ui/tfrmmodifyexpense.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 

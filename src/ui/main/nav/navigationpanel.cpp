@@ -26,8 +26,8 @@
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/recordfilter.h"
 #include "ledger/texpensetype.h"
-#include "ui/maintain/expensetypetree.h"
-#include "ui/maintain/tfrmzoomchart.h"
+#include "ledger/ui/expensetypetree.h"
+#include "ui/main/tfrmzoomchart.h"
 #include "users/tuseroption.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "support/fixedclock.h"
 #include "support/testledger.h"
 #include "ui/main/nav/navigationpanel.h"
-#include "ui/maintain/tfrmzoomchart.h"
+#include "ui/main/tfrmzoomchart.h"
 #include "users/tuseroption.h"
 
 namespace {

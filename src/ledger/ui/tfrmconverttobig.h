@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/ui/tfrmbaseform.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// A small tool: an amount typed in edtMoney is shown in Chinese capital numerals
+// (AmountToChinese) while the user types, and btnCopy puts the capitals on the
+// clipboard. The editor takes amounts below 10^12 yuan with at most two
+// decimals: a digit is refused once the value's shortest text is longer than
+// eleven characters, and the validator refuses anything longer that is pasted.
+class TfrmConvertToBig : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmConvertToBig(TSystemController& controller, QWidget* parent = nullptr);
+
+    static void ShowConvertToBig(TSystemController& controller, QWidget* parent);
+
+protected:
+    void DoLoadLanguage() override;
+    bool FormKeyDown(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void edtMoneyChange(const QString& text);
+    void btnCopyClick();
+
+    QGroupBox* gbConvert = nullptr;
+    QLabel* lbMoney = nullptr;
+    QLineEdit* edtMoney = nullptr;
+    QLabel* lbResult = nullptr;
+    QLineEdit* edtResult = nullptr;
+    QPushButton* btnCopy = nullptr;
+    QPushButton* btnClose = nullptr;
+};

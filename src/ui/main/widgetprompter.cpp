@@ -1,0 +1,109 @@
+#include "ui/main/widgetprompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "core/systemcontroller.h"
+#include "core/ui/tfrmerrormsgbox.h"
+#include "core/ui/tfrmokmsgbox.h"
+#include "core/ui/tfrmwarnmsgbox.h"
+#include "core/ui/tfrmyesnomsgbox.h"
+#include "notes/ui/tfrmpophintform.h"
+#include "core/ui/tfrmprocessing.h"
+
+namespace {
+
+QWidget* ownerWindow()
+{
+    return QApplication::activeWindow();
+}
+
+QString withNewLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+template <typename Box>
+int runBox(const TSystemController& controller, const QString& text,
+           const QString& title = QString())
+{
+    Box box(controller, ownerWindow());
+    if (!title.isNull()) {
+        box.setWindowTitle(title);
+    }
+    box.SetMessage(text);
+    return box.exec();
+}
+
+}  // namespace
+
+WidgetPrompter::WidgetPrompter(TSystemController& controller) : m_controller(controller) {}
+
+WidgetPrompter::~WidgetPrompter() = default;
+
+bool WidgetPrompter::showYesNo(const QString& text)
+{
+    return runBox<TfrmYesNoMsgBox>(m_controller, text) == QDialog::Accepted;
+}
+
+void WidgetPrompter::showOk(const QString& text)
+{
+    runBox<TfrmOkMsgBox>(m_controller, text);
+}
+
+void WidgetPrompter::showOkTitled(const QString& text, const QString& title)
+{
+    runBox<TfrmOkMsgBox>(m_controller, text, title.isNull() ? QString(QLatin1String("")) : title);
+}
+
+void WidgetPrompter::showWarn(const QString& text)
+{
+    runBox<TfrmWarnMsgBox>(m_controller, text);
+}
+
+void WidgetPrompter::showError(const QString& text)
+{
+    runBox<TfrmErrorMsgBox>(m_controller, text);
+}
+
+void WidgetPrompter::showSystemMessage(SystemIcon icon, const QString& caption,
+                                       const QString& text)
+{
+    QMessageBox box(icon == SystemIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
+                    caption, withNewLines(text), QMessageBox::Ok, ownerWindow());
+    box.exec();
+}
+
+void WidgetPrompter::showNotice(const QString& text, NoticeColour colour, const QString& title)
+{
+    static const QColor colours[] = {Qt::black, Qt::red, QColor(0, 128, 0)};
+    TfrmPopHintForm::ShowNotice(m_controller, text, colours[int(colour)], title);
+}
+
+void WidgetPrompter::showProcessing(const QString& text, int percent)
+{
+    if (!m_processing) {
+        m_processing = std::make_unique<TfrmProcessing>();
+    }
+    m_processing->ShowProgress(text, percent);
+}
+
+void WidgetPrompter::hideProcessing()
+{
+    m_processing.reset();
+}
+
+QString WidgetPrompter::getOpenFileName(const QString& caption, const QString& directory,
+                                        const QString& filter)
+{
+    return QFileDialog::getOpenFileName(ownerWindow(), caption, directory, filter);
+}
+
+QString WidgetPrompter::getSaveFileName(const QString& caption, const QString& directory,
+                                        const QString& filter)
+{
+    return QFileDialog::getSaveFileName(ownerWindow(), caption, directory, filter);
+}
