@@ -173,18 +173,17 @@ EntryRules::MoneyTypeChoice EntryRules::LoadMoneyTypes(const TExpenseInfo& recor
 int EntryRules::DefaultMoneyTypeIndex(const QList<TMoneyTypeInfo>& types,
                                       const QString& defaultCode)
 {
-    if (types.size() == 1) {
-        return 0;
-    }
-    if (defaultCode.isEmpty()) {
+    if (types.isEmpty()) {
         return -1;
     }
-    for (int i = 0; i < types.size(); ++i) {
+    for (int i = 0; i < types.size() && !defaultCode.isEmpty(); ++i) {
         if (types.at(i).cCode == defaultCode) {
             return i;
         }
     }
-    return -1;
+    // Without a default of his the user still books into one of his money types
+    // rather than into none, which the store would refuse.
+    return 0;
 }
 
 int EntryRules::IndexOfName(const QList<TMoneyTypeInfo>& types, const QString& name)

@@ -80,8 +80,8 @@ public:
     // keeps its own money type until another is picked.
     MoneyTypeChoice LoadMoneyTypes(const TExpenseInfo& record);
 
-    // Exactly one money type is preselected; otherwise the first whose code is
-    // the default code; otherwise none (-1).
+    // The first money type whose code is the default code; otherwise the first
+    // one; none (-1) only when there is none.
     static int DefaultMoneyTypeIndex(const QList<TMoneyTypeInfo>& types,
                                      const QString& defaultCode);
     static int IndexOfName(const QList<TMoneyTypeInfo>& types, const QString& name);

@@ -139,20 +139,25 @@ void TestListEntry::entryWithoutAnyMoneyTypeIsRefused()
     const QString food = books.addCategory("001", "1", "Food");
     EntryRules rules(books.c);
 
-    const EntryRules::MoneyTypeChoice choice = rules.LoadMoneyTypes("admin");
+    // A default that names no money type of his: the first one is taken.
+    EntryRules::MoneyTypeChoice choice = rules.LoadMoneyTypes("admin");
     QCOMPARE(choice.types.size(), 2);
+    QCOMPARE(choice.selected, 0);
+    QCOMPARE(choice.current.cName, QStringLiteral("Bank"));
+    books.c.UserOption->cDefaultMoneyType = "{CASH}";
+    QCOMPARE(rules.LoadMoneyTypes("admin").current.cName, QStringLiteral("Cash"));
+
+    // With no money type at all nothing is selected and the entry is refused.
+    books.ledger.exec("delete from MONEYTYPE");
+    choice = rules.LoadMoneyTypes("admin");
     QCOMPARE(choice.selected, -1);
     QVERIFY(choice.current.cCode.isEmpty());
-
     TExpenseInfo stored;
     QVERIFY_THROWS_EXCEPTION(SilentAbort,
                              rules.Book(payout(food, "3", choice.current.cCode), "admin", stored));
     QCOMPARE(books.ledger.prompter().texts(),
              QStringList{books.c.SystemMessage("ExpenseClass_Add_MoneyTypeIsNull")});
     QCOMPARE(books.c.GetIntValue("select count(*) from EXPENSE"), 0);
-
-    books.c.UserOption->cDefaultMoneyType = "{BANK}";
-    QCOMPARE(rules.LoadMoneyTypes("admin").current.cName, QStringLiteral("Bank"));
 }
 
 void TestListEntry::moneyTypePreselection_data()
@@ -163,8 +168,8 @@ void TestListEntry::moneyTypePreselection_data()
     QTest::newRow("exactly one, no default") << QStringList{"{A}"} << "" << 0;
     QTest::newRow("exactly one, another default") << QStringList{"{A}"} << "{B}" << 0;
     QTest::newRow("several, default found") << QStringList{"{A}", "{B}", "{C}"} << "{B}" << 1;
-    QTest::newRow("several, default missing") << QStringList{"{A}", "{B}"} << "{C}" << -1;
-    QTest::newRow("several, no default") << QStringList{"{A}", "{B}"} << "" << -1;
+    QTest::newRow("several, default missing") << QStringList{"{A}", "{B}"} << "{C}" << 0;
+    QTest::newRow("several, no default") << QStringList{"{A}", "{B}"} << "" << 0;
     QTest::newRow("none") << QStringList{} << "{A}" << -1;
 }
 
