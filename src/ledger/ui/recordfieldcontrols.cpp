@@ -2,13 +2,14 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 
 #include "budget/moneydisplayformat.h"
 #include "core/systemcontroller.h"
+#include "core/ui/moneyedit.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ Control* named(QWidget* parent, const char* name)
     return control;
 }
 
+// Text halfway between the text and the background: plainly there, plainly no value.
+QPalette promptPalette(QPalette palette)
+{
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor text = palette.color(group, QPalette::Text);
+        const QColor base = palette.color(group, QPalette::Base);
+        palette.setColor(group, QPalette::Text,
+                         QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                                (text.blue() + base.blue()) / 2));
+    }
+    return palette;
+}
+
 }  // namespace
 
 void RecordFieldControls::BuildRecordFields(QWidget* parent)
@@ -29,20 +43,16 @@ void RecordFieldControls::BuildRecordFields(QWidget* parent)
     lbMoneyType = named<QLabel>(parent, "lbMoneyType");
     cbMoneyType = named<QComboBox>(parent, "cbMoneyType");
     lbMoney = named<QLabel>(parent, "lbMoney");
-    edtMoney = named<QDoubleSpinBox>(parent, "edtMoney");
-    edtMoney->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edtMoney = named<MoneyEdit>(parent, "edtMoney");
     lbDate = named<QLabel>(parent, "lbDate");
     dtpInputDate = named<QDateEdit>(parent, "dtpInputDate");
     dtpInputDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpInputDate->setCalendarPopup(true);
     dtpInputDate->setFocusPolicy(Qt::ClickFocus);  // Tab passes the date by
     lbExpenseType = named<QLabel>(parent, "lbExpenseType");
-    // The category is chosen, never typed: the box only shows it, in grey.
+    // The category is chosen, never typed: the box only shows it.
     edtExpenseType = named<QLineEdit>(parent, "edtExpenseType");
     edtExpenseType->setReadOnly(true);
-    QPalette grey = edtExpenseType->palette();
-    grey.setColor(QPalette::Text, Qt::gray);
-    edtExpenseType->setPalette(grey);
     lbRemark = named<QLabel>(parent, "lbRemark");
     edtRemark = named<QLineEdit>(parent, "edtRemark");
 
@@ -67,7 +77,25 @@ void RecordFieldControls::LoadRecordFieldTexts(const TSystemController& controll
         controller.Text(QStringLiteral("MainForm"), QStringLiteral("edtRemarkCaption")));
     const MoneyDisplayFormat format(
         controller.Text(QStringLiteral("MainForm"), QStringLiteral("edtMoneyDisplayFormat")));
-    edtMoney->setDecimals(format.Decimals());
-    edtMoney->setGroupSeparatorShown(format.Grouped());
-    edtMoney->setRange(0, LargestAmount);
+    edtMoney->SetLimits(AmountWholeDigits, format.Decimals());
+    edtMoney->SetDisplayFormat(format.Decimals(), format.Grouped());
+}
+
+void RecordFieldControls::ShowCategoryText(const QString& text, bool isPrompt)
+{
+    // The palette and font are the look without a skin; a skin's sheet restyles
+    // the box by its prompt property when it is polished again.
+    edtExpenseType->setProperty("prompt", isPrompt);
+    QStyle* style = edtExpenseType->style();
+    style->unpolish(edtExpenseType);
+    edtExpenseType->setPalette(QPalette());
+    if (isPrompt) {
+        edtExpenseType->setPalette(promptPalette(edtExpenseType->palette()));
+    }
+    QFont font = edtExpenseType->font();
+    font.setItalic(isPrompt);
+    edtExpenseType->setFont(font);
+    style->polish(edtExpenseType);
+    edtExpenseType->setText(text);
+    edtExpenseType->setCursorPosition(0);
 }

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +15,7 @@
 #include "core/constclass.h"
 #include "core/datetext.h"
 #include "core/systemcontroller.h"
+#include "core/ui/moneyedit.h"
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/entryrules.h"
 #include "ledger/ui/tfrmselectexpensetype.h"
@@ -114,8 +114,7 @@ void TfrmModifyExpense::SetRecord(const TExpenseInfo& record)
             qBound(0, EntryRules::TypePositionOf(record.cType), cbInOrPayOut->count() - 1));
     }
     TypeChanged();
-    edtMoney->setMaximum(qMax(LargestAmount, record.fMoney.toDouble()));
-    edtMoney->setValue(record.fMoney.toDouble());
+    edtMoney->SetValue(record.fMoney);
     const std::optional<QDate> date = DateText::parseDate(record.dDate);
     dtpInputDate->setDate(date ? *date : Clock::current().today());
     if (!record.cExpenseTypeId.isEmpty()) {
@@ -168,9 +167,11 @@ void TfrmModifyExpense::ShowCategory(const QString& id, const QString& name)
 {
     m_categoryId = id;
     edtExpenseType->setToolTip(id);
-    edtExpenseType->setText(id.isEmpty() ? EntryRules(Controller()).TypePrompt(TypePosition())
-                                         : name);
-    edtExpenseType->setCursorPosition(0);
+    if (id.isEmpty()) {
+        ShowCategoryText(EntryRules(Controller()).TypePrompt(TypePosition()), true);
+    } else {
+        ShowCategoryText(name, false);
+    }
 }
 
 void TfrmModifyExpense::ChooseCategory()
@@ -194,7 +195,7 @@ void TfrmModifyExpense::btnSaveClick()
 {
     RunCommand([this] {
         EntryRules rules(Controller());
-        const Money amount = Money::fromDouble(edtMoney->value());
+        const Money amount = edtMoney->Amount();
         const EntryRules::InputCheck check = rules.DoCheckInputOK(amount, m_categoryId);
         if (check == EntryRules::InputCheck::AmountNotPositive) {
             edtMoney->setFocus();

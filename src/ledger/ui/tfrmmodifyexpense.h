@@ -3,14 +3,13 @@
 #include <QList>
 #include <QString>
 
+#include "core/ui/tfrmbaseform.h"
 #include "ledger/texpenseinfo.h"
 #include "ledger/tmoneytypeinfo.h"
 #include "ledger/ui/recordfieldcontrols.h"
-#include "core/ui/tfrmbaseform.h"
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;

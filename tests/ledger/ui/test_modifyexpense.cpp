@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,10 +17,10 @@
 #include "core/ui/ttreelist.h"
 #include "ledger/limitmessage.h"
 #include "ledger/texpensetypeinfo.h"
-#include "support/fixedclock.h"
-#include "support/testledger.h"
 #include "ledger/ui/tfrmmodifyexpense.h"
 #include "ledger/ui/tfrmselectexpensetype.h"
+#include "support/fixedclock.h"
+#include "support/testledger.h"
 
 namespace {
 
@@ -139,6 +138,18 @@ void chooseCategory(QWidget* modal, const QString& name)
     QTest::keyClick(tree, Qt::Key_Return);
 }
 
+// Replaces what an editor shows as the user does: click, select all, type; an
+// empty text clears it.
+void retype(QWidget* editor, const QString& text)
+{
+    QTest::mouseClick(editor, Qt::LeftButton);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(editor, text);
+}
+
 // The dialog as the user sees it, shown (not executed) for a record.
 struct Dialog {
     Dialog(TestLedger& ledger, const TExpenseInfo& record)
@@ -149,7 +160,7 @@ struct Dialog {
         form->activateWindow();
         type = form->findChild<QComboBox*>("cbInOrPayOut");
         moneyType = form->findChild<QComboBox*>("cbMoneyType");
-        money = form->findChild<QDoubleSpinBox*>("edtMoney");
+        money = form->findChild<QLineEdit*>("edtMoney");
         date = form->findChild<QDateEdit*>("dtpInputDate");
         category = form->findChild<QLineEdit*>("edtExpenseType");
         remark = form->findChild<QLineEdit*>("edtRemark");
@@ -159,7 +170,7 @@ struct Dialog {
     std::unique_ptr<TfrmModifyExpense> form;
     QComboBox* type = nullptr;
     QComboBox* moneyType = nullptr;
-    QDoubleSpinBox* money = nullptr;
+    QLineEdit* money = nullptr;
     QDateEdit* date = nullptr;
     QLineEdit* category = nullptr;
     QLineEdit* remark = nullptr;
@@ -173,6 +184,7 @@ class TestModifyExpense : public QObject {
 private slots:
     void showsTheRecordAndSavesItAgainWithANewInputTime();
     void cancelStoresNothing();
+    void clearedAmountIsRefused();
     void keysWalkTheInputs();
     void payoutOverItsQuotaIsRefusedEvenUnchanged();
     void changeOfTypeAsksForACategoryOfTheNewType();
@@ -195,7 +207,7 @@ void TestModifyExpense::showsTheRecordAndSavesItAgainWithANewInputTime()
     QCOMPARE(dialog.type->currentIndex(), 1);
     QCOMPARE(dialog.moneyType->count(), 2);
     QCOMPARE(dialog.moneyType->currentText(), QStringLiteral("Bank"));
-    QCOMPARE(dialog.money->value(), 12.5);
+    QCOMPARE(dialog.money->text(), QStringLiteral("12.50"));
     QCOMPARE(dialog.date->date(), QDate(2008, 3, 10));
     QCOMPARE(dialog.category->text(), QStringLiteral("Food"));
     QCOMPARE(dialog.category->toolTip(), books.food);
@@ -225,13 +237,38 @@ void TestModifyExpense::cancelStoresNothing()
     Books books(ledger);
     const TExpenseInfo record = books.addRecord(books.food, "Food", "12.5", "2008-03-10");
     whenModal([](QWidget* modal) {
-        auto* money = modal->findChild<QDoubleSpinBox*>("edtMoney");
-        money->setValue(99);
+        retype(modal->findChild<QWidget*>("edtMoney"), "99");
         QTest::mouseClick(modal->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     });
     QVERIFY(!TfrmModifyExpense::ShowModifyExpense(ledger.controller(), record, nullptr));
     QCOMPARE(books.storedMoney(record), Money::fromCents(1250));
     QCOMPARE(books.stored(record, "InputDate"), record.InputDate);
+}
+
+// The amount the user clears is gone: the save is refused, not made with the
+// amount the record had.
+void TestModifyExpense::clearedAmountIsRefused()
+{
+    TestLedger ledger;
+    Books books(ledger);
+    const TExpenseInfo record = books.addRecord(books.food, "Food", "12.5", "2008-03-10");
+    Dialog dialog(ledger, record);
+    QLineEdit* money = dialog.money;
+
+    retype(money, "");
+    QTest::mouseClick(dialog.save, Qt::LeftButton);
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "WarningMoney_MoneyMustGreatThanZero")});
+    QVERIFY(dialog.form->isVisible());
+    QCOMPARE(dialog.form->focusWidget(), money);
+    QCOMPARE(money->text(), QString());
+    QCOMPARE(books.storedMoney(record), Money::fromCents(1250));
+    QCOMPARE(books.stored(record, "InputDate"), record.InputDate);
+
+    QTest::keyClicks(money, "40");
+    QTest::mouseClick(dialog.save, Qt::LeftButton);
+    QCOMPARE(dialog.form->result(), int(QDialog::Accepted));
+    QCOMPARE(books.storedMoney(record), Money::fromCents(4000));
 }
 
 void TestModifyExpense::keysWalkTheInputs()
@@ -284,11 +321,11 @@ void TestModifyExpense::payoutOverItsQuotaIsRefusedEvenUnchanged()
                                               Money::fromCents(1000))});
     QVERIFY(dialog.form->isVisible());
     QCOMPARE(books.stored(record, "InputDate"), record.InputDate);
-    QCOMPARE(dialog.money->value(), 60.0);
+    QCOMPARE(dialog.money->text(), QStringLiteral("60.00"));
 
     // Down to the quota it goes through.
     ledger.prompter().clear();
-    dialog.money->setValue(50);
+    retype(dialog.money, "50");
     QTest::mouseClick(dialog.save, Qt::LeftButton);
     QVERIFY(ledger.prompter().shown().isEmpty());
     QCOMPARE(dialog.form->result(), int(QDialog::Accepted));
@@ -302,12 +339,12 @@ void TestModifyExpense::changeOfTypeAsksForACategoryOfTheNewType()
     const TExpenseInfo record = books.addRecord(books.food, "Food", "12.5", "2008-03-10");
     Dialog dialog(ledger, record);
 
-    dialog.money->setValue(0);
+    retype(dialog.money, "0");
     QTest::mouseClick(dialog.save, Qt::LeftButton);
     QCOMPARE(ledger.prompter().texts(),
              QStringList{message(ledger, "WarningMoney_MoneyMustGreatThanZero")});
     QCOMPARE(dialog.form->focusWidget(), dialog.money);
-    dialog.money->setValue(40);
+    retype(dialog.money, "40");
 
     ledger.prompter().clear();
     dialog.type->setCurrentIndex(0);
@@ -354,7 +391,7 @@ void TestModifyExpense::anotherUsersRecordAsksFirst()
     Dialog dialog(ledger, record);
     QCOMPARE(dialog.moneyType->count(), 1);  // Eve's money types, not admin's
     QCOMPARE(dialog.moneyType->currentText(), QStringLiteral("Purse"));
-    dialog.money->setValue(6);
+    retype(dialog.money, "6");
 
     QTest::mouseClick(dialog.save, Qt::LeftButton);  // answered No
     QCOMPARE(ledger.prompter().texts(),

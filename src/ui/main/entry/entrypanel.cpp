@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 #include "core/queryerror.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/ui/moneyedit.h"
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/entryrules.h"
 #include "ledger/ui/tfrmselectexpensetype.h"
@@ -320,7 +320,7 @@ QString EntryPanel::ChosenCategoryId() const
 
 void EntryPanel::ShowPrompt()
 {
-    edtExpenseType->setText(EntryRules(m_controller).TypePrompt(Type()));
+    ShowCategoryText(EntryRules(m_controller).TypePrompt(Type()), true);
 }
 
 void EntryPanel::ChooseCategory()
@@ -335,7 +335,7 @@ void EntryPanel::ChooseCategory()
     });
     if (chosen && !choice.Id.isEmpty()) {
         SetChosenId(edtExpenseType, choice.Id);
-        edtExpenseType->setText(choice.cName);
+        ShowCategoryText(choice.cName, false);
         edtRemark->setFocus();
     }
     if (edtExpenseType->property(categoryIdProperty).toString().isEmpty()) {
@@ -437,19 +437,13 @@ void EntryPanel::FocusChanged(QWidget* now)
 
 // --- the entry ----------------------------------------------------------------------
 
-Money EntryPanel::Amount()
-{
-    edtMoney->interpretText();
-    return edtMoney->cleanText().isEmpty() ? Money() : Money::fromDouble(edtMoney->value());
-}
-
 bool EntryPanel::AddRecord()
 {
     bool stored = false;
     TExpenseInfo record;
     Run([&] {
         EntryRules rules(m_controller);
-        const Money amount = Amount();
+        const Money amount = edtMoney->Amount();
         switch (rules.DoCheckInputOK(amount, ChosenCategoryId())) {
             case EntryRules::InputCheck::AmountNotPositive:
                 FocusAmount();
@@ -479,7 +473,6 @@ bool EntryPanel::AddRecord()
 
 void EntryPanel::ResetEntry()
 {
-    edtMoney->setValue(0);
     edtMoney->clear();
     dtpInputDate->setDate(Clock::current().today());
     SetChosenId(edtExpenseType, QString());

@@ -11,7 +11,6 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -46,7 +45,7 @@ public:
     void SetShownUser(const QString& user);
     QString ShownUser() const { return m_shownUser; }
     // Fills cbMoneyType with the shown user's money types, one preselected by
-    // EntryRules; none selected when no rule picks one.
+    // EntryRules; none selected only when he has none.
     void LoadMoneyTypes();
     // The selected item's money type, or an empty one.
     TMoneyTypeInfo SelectedMoneyType() const;
@@ -92,7 +91,6 @@ private:
     void ShowInputOfMode();
     QWidget* CategoryInput() const;
     void SetChosenId(QWidget* input, const QString& id);
-    Money Amount();
 
     // Input mode 0.
     void ChooseCategory();

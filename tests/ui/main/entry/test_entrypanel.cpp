@@ -3,17 +3,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "core/languagefile.h"
 #include "core/systemcontroller.h"
 #include "core/ui/ttreelist.h"
 #include "ledger/limitmessage.h"
@@ -58,7 +60,7 @@ struct Panel {
         active = QTest::qWaitForWindowActive(&panel);
         type = control<QComboBox>("cbInOrPayOut");
         moneyType = control<QComboBox>("cbMoneyType");
-        money = control<QDoubleSpinBox>("edtMoney");
+        money = control<QLineEdit>("edtMoney");
         date = control<QDateEdit>("dtpInputDate");
         expenseType = control<QLineEdit>("edtExpenseType");
         list = control<QComboBox>("cbInputMode");
@@ -112,7 +114,7 @@ struct Panel {
     bool active = false;
     QComboBox* type = nullptr;
     QComboBox* moneyType = nullptr;
-    QDoubleSpinBox* money = nullptr;
+    QLineEdit* money = nullptr;
     QDateEdit* date = nullptr;
     QLineEdit* expenseType = nullptr;
     QComboBox* list = nullptr;
@@ -178,6 +180,12 @@ private slots:
     void quickSearchFindsByNameOrShortKey();
     void searchGridHidesWhenLeftOrResized();
     void moneyTypesArePreselectedAndCycle();
+    void clearedAmountIsNoAmount_data();
+    void clearedAmountIsNoAmount();
+    void languageSwitchKeepsTheAmount_data();
+    void languageSwitchKeepsTheAmount();
+    void promptLooksUnlikeAChosenCategory_data();
+    void promptLooksUnlikeAChosenCategory();
     void entryIsRefusedKeepingTheValues_data();
     void entryIsRefusedKeepingTheValues();
     void payoutOverTheMonthQuotaKeepsEveryValue();
@@ -200,7 +208,7 @@ void TestEntryPanel::controlsCarryTheirTexts()
     QCOMPARE(view.expenseType->text(), payoutPrompt);
     QVERIFY(view.expenseType->isReadOnly());
     QCOMPARE(view.date->date(), QDate(2008, 3, 15));
-    QVERIFY(view.money->cleanText().isEmpty());
+    QVERIFY(view.money->text().isEmpty());
     QVERIFY(view.expenseType->isVisible());
     QVERIFY(!view.list->isVisible());
     QVERIFY(!view.search->isVisible());
@@ -364,19 +372,149 @@ void TestEntryPanel::moneyTypesArePreselectedAndCycle()
     books.addMoneyType("{WALLET}", "Wallet");
     view.panel.LoadMoneyTypes();
     QCOMPARE(Panel::items(view.moneyType), (QStringList{"Bank", "Cash", "Wallet"}));
-    QCOMPARE(view.moneyType->currentIndex(), -1);
-    QVERIFY(view.panel.SelectedMoneyType().cCode.isEmpty());
+    // None of them is the default: the first one is taken.
+    QCOMPARE(view.moneyType->currentIndex(), 0);
+    QCOMPARE(view.panel.SelectedMoneyType().cCode, QStringLiteral("{BANK}"));
 
     QStringList cycled;
-    for (int press = 0; press < 4; ++press) {
+    for (int press = 0; press < 3; ++press) {
         view.panel.NextMoneyType();
         cycled.append(view.panel.SelectedMoneyType().cName);
     }
-    QCOMPARE(cycled, (QStringList{"Bank", "Cash", "Wallet", "Bank"}));
+    QCOMPARE(cycled, (QStringList{"Cash", "Wallet", "Bank"}));
 
     books.c.UserOption->cDefaultMoneyType = "{WALLET}";
     view.panel.LoadMoneyTypes();
     QCOMPARE(view.moneyType->currentText(), QStringLiteral("Wallet"));
+}
+
+void TestEntryPanel::clearedAmountIsNoAmount_data()
+{
+    QTest::addColumn<bool>("leaveFirst");
+    QTest::newRow("cleared, then left with Tab") << true;
+    QTest::newRow("cleared, then OK at once") << false;
+}
+
+// An amount typed and then cleared is no amount, whatever the editor held before.
+void TestEntryPanel::clearedAmountIsNoAmount()
+{
+    QFETCH(bool, leaveFirst);
+    ListBooks books;
+    Household household(books);
+    Panel view(books, 1);
+    QVERIFY(view.active);
+    QWidget* money = view.control<QWidget>("edtMoney");
+
+    QTest::mouseClick(money, Qt::LeftButton);
+    QTest::keyClicks(money, "7");
+    QTest::keyClick(money, Qt::Key_Return);  // on to the category list
+    QCOMPARE(view.focused(), view.list);
+    QTest::keyClick(view.list, Qt::Key_Down);
+    QCOMPARE(view.panel.ChosenCategoryId(), household.food);
+
+    QTest::mouseClick(money, Qt::LeftButton);
+    QTest::keyClick(money, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(money, Qt::Key_Backspace);
+    if (leaveFirst) {
+        QTest::keyClick(money, Qt::Key_Tab);
+        QVERIFY(view.focused() != money);
+    }
+    QTest::mouseClick(view.ok, Qt::LeftButton);
+
+    QCOMPARE(books.ledger.prompter().texts(),
+             QStringList{message(books, "WarningMoney_MoneyMustGreatThanZero")});
+    QCOMPARE(recordCount(books), 0);
+    QCOMPARE(view.focused(), money);
+    QCOMPARE(money->property("text").toString(), QString());
+
+    // Typed again, the amount is booked as shown.
+    QTest::keyClicks(money, "7.5");
+    QTest::mouseClick(view.ok, Qt::LeftButton);
+    QCOMPARE(books.c.GetMoneyValue("select fMoney from EXPENSE"), *Money::parse("7.5"));
+}
+
+void TestEntryPanel::languageSwitchKeepsTheAmount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing typed") << ""
+                                   << "";
+    QTest::newRow("an amount typed") << "1234.5"
+                                     << "1,234.50";
+}
+
+void TestEntryPanel::languageSwitchKeepsTheAmount()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ListBooks books;
+    Household household(books);
+    Panel view(books, 1);
+    QVERIFY(view.active);
+    QWidget* money = view.control<QWidget>("edtMoney");
+    QTest::mouseClick(money, Qt::LeftButton);
+    QTest::keyClicks(money, typed);
+    QTest::keyClick(money, Qt::Key_Tab);
+
+    // The main window's language switch: new texts, the type and the input mode again.
+    books.c.SetLanguageName("Chinese");
+    books.c.SetLanguageRoot(LanguageFile::load(TestLedger::shareFile("Language/Chinese.lan")));
+    view.panel.ReloadTexts();
+    view.panel.SetType(1);
+    view.panel.SetInputMode(1);
+
+    QCOMPARE(view.control<QLabel>("lbMoney")->text(), books.c.Text("MainForm", "lbMoneyCaption"));
+    QCOMPARE(money->property("text").toString(), shown);
+}
+
+void TestEntryPanel::promptLooksUnlikeAChosenCategory_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("no skin") << "";
+    QTest::newRow("light skin") << "skins/Light.qss";
+    QTest::newRow("dark skin") << "skins/Dark.qss";
+}
+
+// The prompt is grey against the chosen category's plain text, nearer the
+// background, in every skin.
+void TestEntryPanel::promptLooksUnlikeAChosenCategory()
+{
+    QFETCH(QString, skin);
+    QString sheet;
+    if (!skin.isEmpty()) {
+        QFile file(TestLedger::shareFile(skin));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        sheet = QString::fromUtf8(file.readAll());
+    }
+    qApp->setStyleSheet(sheet);
+    const auto noSkin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    ListBooks books;
+    Household household(books);
+    Panel view(books, 0);
+    QVERIFY(view.active);
+    const auto look = [&] {
+        const QPalette palette = view.expenseType->palette();
+        return std::make_pair(palette.color(QPalette::Text), palette.color(QPalette::Base));
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
+
+    QCOMPARE(view.expenseType->text(), payoutPrompt);
+    const auto [promptColour, promptBase] = look();
+    const bool promptItalic = view.expenseType->font().italic();
+
+    whenModal([](QWidget* dialog) { chooseInDialog(dialog, "Rent"); });
+    QTest::mouseDClick(view.expenseType, Qt::LeftButton);
+    QCOMPARE(view.expenseType->text(), QStringLiteral("Rent"));
+    const auto [valueColour, valueBase] = look();
+
+    QCOMPARE(promptBase, valueBase);
+    QVERIFY2(distance(promptColour, promptBase) + 60 < distance(valueColour, valueBase),
+             qPrintable(promptColour.name() + " against " + valueColour.name() + " on " +
+                        promptBase.name()));
+    QVERIFY(promptItalic);
+    QVERIFY(!view.expenseType->font().italic());
 }
 
 void TestEntryPanel::entryIsRefusedKeepingTheValues_data()
@@ -417,7 +555,7 @@ void TestEntryPanel::entryIsRefusedKeepingTheValues()
     QCOMPARE(view.focused()->objectName(), focus);
     QCOMPARE(recordCount(books), 0);
     QCOMPARE(added.size(), 0);
-    QCOMPARE(view.money->value(), amount.toDouble());
+    QCOMPARE(view.money->text(), amount);
     QCOMPARE(view.remark->text(), QStringLiteral("rent"));
     QCOMPARE(view.list->currentIndex(), chooseCategory ? 2 : -1);
 }
@@ -449,7 +587,7 @@ void TestEntryPanel::payoutOverTheMonthQuotaKeepsEveryValue()
                                                       *Money::parse("50")));
     QCOMPARE(recordCount(books), 1);
     QCOMPARE(added.size(), 0);
-    QCOMPARE(view.money->value(), 150.0);
+    QCOMPARE(view.money->text(), QStringLiteral("150"));
     QCOMPARE(view.date->date(), QDate(2008, 3, 12));
     QCOMPARE(view.panel.ChosenCategoryId(), household.lunch);
     QCOMPARE(view.remark->text(), QStringLiteral("dinner"));
@@ -493,7 +631,7 @@ void TestEntryPanel::bookedRecordResetsTheEntry()
     // Ready for the next record: today's date, no amount, category or remark,
     // the same type and money type.
     QCOMPARE(view.date->date(), QDate(2008, 3, 15));
-    QVERIFY(view.money->cleanText().isEmpty());
+    QVERIFY(view.money->text().isEmpty());
     QCOMPARE(view.expenseType->text(), payoutPrompt);
     QVERIFY(view.panel.ChosenCategoryId().isEmpty());
     QVERIFY(view.remark->text().isEmpty());
@@ -522,7 +660,7 @@ void TestEntryPanel::recordsGoIntoTheShownUsersLedger()
     view.panel.SetShownUser("eve");
     QCOMPARE(Panel::items(view.moneyType), (QStringList{"Card", "Purse"}));
     QCOMPARE(Panel::items(view.list), QStringList{"Novels"});
-    view.panel.NextMoneyType();
+    QCOMPARE(view.moneyType->currentText(), QStringLiteral("Card"));
     view.panel.NextMoneyType();
     view.list->setCurrentIndex(0);
     QTest::keyClicks(view.money, "8");
