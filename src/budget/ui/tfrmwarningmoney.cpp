@@ -1,7 +1,6 @@
 #include "budget/ui/tfrmwarningmoney.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -9,14 +8,15 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 #include "budget/moneydisplayformat.h"
 #include "core/clock.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
-#include "core/ui/windowhelpers.h"
+#include "core/ui/moneyedit.h"
 #include "core/ui/ttreelist.h"
+#include "core/ui/wholenumberedit.h"
+#include "core/ui/windowhelpers.h"
 
 namespace {
 
@@ -24,13 +24,14 @@ const QString formSection = QStringLiteral("WarningMoneyForm");
 const QString sizeOptionName = QStringLiteral("frmWarningMoney");
 constexpr int firstYear = 1900;
 constexpr int lastYear = 2900;
-constexpr double largestAmount = 999999999999.99;
+// Amounts up to 999999999999.99.
+constexpr int amountWholeDigits = 12;
 constexpr int defaultColumnWidth = 100;
 
-template <typename Control>
-Control* makeControl(QWidget* parent, const QString& name)
+template <typename Control, typename... Arguments>
+Control* makeControl(QWidget* parent, const QString& name, Arguments... arguments)
 {
-    auto* control = new Control(parent);
+    auto* control = new Control(arguments..., parent);
     control->setObjectName(name);
     return control;
 }
@@ -65,12 +66,11 @@ TfrmWarningMoney::TfrmWarningMoney(TSystemController& controller, const QString&
 void TfrmWarningMoney::BuildControls()
 {
     cbType = makeControl<QComboBox>(gbDetail, QStringLiteral("cbType"));
-    edtYear = makeControl<QSpinBox>(gbDetail, QStringLiteral("edtYear"));
-    edtYear->setRange(firstYear, lastYear);
-    edtMonth = makeControl<QSpinBox>(gbDetail, QStringLiteral("edtMonth"));
-    edtMonth->setRange(1, 12);
+    edtYear =
+        makeControl<WholeNumberEdit>(gbDetail, QStringLiteral("edtYear"), firstYear, lastYear);
+    edtMonth = makeControl<WholeNumberEdit>(gbDetail, QStringLiteral("edtMonth"), 1, 12);
     cbOperation = makeControl<QComboBox>(gbDetail, QStringLiteral("cbOperation"));
-    edtMoney = makeControl<QDoubleSpinBox>(gbDetail, QStringLiteral("edtMoney"));
+    edtMoney = makeControl<MoneyEdit>(gbDetail, QStringLiteral("edtMoney"));
     edtRemark = makeControl<QLineEdit>(gbDetail, QStringLiteral("edtRemark"));
     lbType = makeLabel(gbDetail, QStringLiteral("lbType"), cbType);
     lbYear = makeLabel(gbDetail, QStringLiteral("lbYear"), edtYear);
@@ -122,9 +122,8 @@ void TfrmWarningMoney::DoLoadLanguage()
 
     const MoneyDisplayFormat format(
         controller.Text(QStringLiteral("MainForm"), QStringLiteral("edtMoneyDisplayFormat")));
-    edtMoney->setDecimals(format.Decimals());
-    edtMoney->setGroupSeparatorShown(format.Grouped());
-    edtMoney->setRange(0, largestAmount);
+    edtMoney->SetLimits(amountWholeDigits, format.Decimals());
+    edtMoney->SetDisplayFormat(format.Decimals(), format.Grouped());
 
     QList<TTreeList::Column> columns;
     for (const LanguageColumn& column : m_list.Columns()) {
@@ -176,16 +175,16 @@ void TfrmWarningMoney::DoShowInfo()
     if (record.metaType() != QMetaType::fromType<TWarningMoneyInfo>()) {
         cbType->setCurrentIndex(TFundWarningList::NoChoice);
         cbOperation->setCurrentIndex(TFundWarningList::NoChoice);
-        ClearAmount();
+        edtMoney->clear();
         edtRemark->clear();
         return;
     }
     const auto line = record.value<TWarningMoneyInfo>();
     cbType->setCurrentIndex(cbType->findText(line.cTypeName));
     cbOperation->setCurrentIndex(cbOperation->findText(line.cOperationName));
-    edtYear->setValue(line.Year);
-    edtMonth->setValue(line.Month);
-    edtMoney->setValue(line.fMoney.toDouble());
+    edtYear->SetValue(line.Year);
+    edtMonth->SetValue(line.Month);
+    edtMoney->SetValue(line.fMoney);
     edtRemark->setText(line.cRemark);
 }
 
@@ -196,7 +195,7 @@ void TfrmWarningMoney::DoSetFocusControl()
         cbType->setCurrentIndex(TFundWarningList::NoChoice);
         cbOperation->setCurrentIndex(TFundWarningList::NoChoice);
         SetToday();
-        ClearAmount();
+        edtMoney->clear();
     } else if (!vtMain->FocusedRow().isValid()) {
         throw SilentAbort();  // nothing to change
     }
@@ -256,26 +255,16 @@ bool TfrmWarningMoney::FormKeyDown(QKeyEvent* event)
 void TfrmWarningMoney::SetToday()
 {
     const QDate today = Clock::current().today();
-    edtYear->setValue(today.year());
-    edtMonth->setValue(today.month());
-}
-
-// An amount editor left empty holds on to its last value underneath; it starts
-// from 0 so that an amount never typed reads as none.
-void TfrmWarningMoney::ClearAmount()
-{
-    edtMoney->setValue(0);
-    edtMoney->clear();
+    edtYear->SetValue(today.year());
+    edtMonth->SetValue(today.month());
 }
 
 TWarningMoneyInfo TfrmWarningMoney::EnteredValues() const
 {
-    const int year = edtYear->cleanText().isEmpty() ? 0 : edtYear->value();
-    const int month = edtMonth->cleanText().isEmpty() ? 0 : edtMonth->value();
-    const Money amount =
-        edtMoney->cleanText().isEmpty() ? Money() : Money::fromDouble(edtMoney->value());
-    return m_list.Entry(cbType->currentIndex(), cbOperation->currentIndex(), year, month, amount,
-                        edtRemark->text());
+    // An empty year or month, or one outside its range, is a missing one.
+    return m_list.Entry(cbType->currentIndex(), cbOperation->currentIndex(),
+                        edtYear->Value().value_or(0), edtMonth->Value().value_or(0),
+                        edtMoney->Amount(), edtRemark->text());
 }
 
 TWarningMoneyInfo TfrmWarningMoney::FocusedLine() const

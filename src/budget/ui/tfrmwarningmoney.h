@@ -6,11 +6,11 @@
 #include "core/ui/tfrmbaseaddform.h"
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QWidget;
+class MoneyEdit;
+class WholeNumberEdit;
 
 // The fund warning dialog: the monthly limits of one user in a list, one of them
 // in the editor below. It gathers the editor's values and shows the results; the
@@ -38,7 +38,6 @@ private:
     void LoadList();
     void ApplyTypeRule();
     void SetToday();
-    void ClearAmount();
     TWarningMoneyInfo EnteredValues() const;
     TWarningMoneyInfo FocusedLine() const;
     // Shows the message of the first missing value, puts the focus on its control
@@ -51,13 +50,13 @@ private:
     QLabel* lbType = nullptr;
     QComboBox* cbType = nullptr;
     QLabel* lbYear = nullptr;
-    QSpinBox* edtYear = nullptr;
+    WholeNumberEdit* edtYear = nullptr;
     QLabel* lbMonth = nullptr;
-    QSpinBox* edtMonth = nullptr;
+    WholeNumberEdit* edtMonth = nullptr;
     QLabel* lbOperation = nullptr;
     QComboBox* cbOperation = nullptr;
     QLabel* lbMoney = nullptr;
-    QDoubleSpinBox* edtMoney = nullptr;
+    MoneyEdit* edtMoney = nullptr;
     QLabel* lbRemark = nullptr;
     QLineEdit* edtRemark = nullptr;
 };

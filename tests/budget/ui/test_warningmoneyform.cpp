@@ -2,12 +2,10 @@
 // editor, the refusals with their messages, and what lands in FUNDWARNING.
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -68,19 +66,23 @@ public:
     TTreeList* list() const { return get<TTreeList>("vtMain"); }
     QComboBox* type() const { return get<QComboBox>("cbType"); }
     QComboBox* operation() const { return get<QComboBox>("cbOperation"); }
-    QSpinBox* year() const { return get<QSpinBox>("edtYear"); }
-    QSpinBox* month() const { return get<QSpinBox>("edtMonth"); }
-    QDoubleSpinBox* amount() const { return get<QDoubleSpinBox>("edtMoney"); }
+    QLineEdit* year() const { return get<QLineEdit>("edtYear"); }
+    QLineEdit* month() const { return get<QLineEdit>("edtMonth"); }
+    QLineEdit* amount() const { return get<QLineEdit>("edtMoney"); }
     QLineEdit* remark() const { return get<QLineEdit>("edtRemark"); }
 
     void click(const char* button) const
     {
         QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
     }
+    // Replaces what an editor shows as the user does; an empty text clears it.
     static void retype(QWidget* editor, const QString& text)
     {
-        editor->setFocus();
+        QTest::mouseClick(editor, Qt::LeftButton);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        }
         QTest::keyClicks(editor, text);
     }
     QString focusedName() const
@@ -121,6 +123,8 @@ private slots:
     void enterMovesToTheNextControl();
     void entryIsCheckedInOrder_data();
     void entryIsCheckedInOrder();
+    void clearedEditorIsEmpty_data();
+    void clearedEditorIsEmpty();
     void monthKeepsOneOperation();
     void duplicateIsRefusedAndRemarkAloneSaved();
     void sortsByTheListRules();
@@ -158,9 +162,9 @@ void TestWarningMoneyForm::opensOnTheFirstOfItsLimits()
 
     QCOMPARE(dialog.type()->currentText(), QStringLiteral("Quota"));
     QCOMPARE(dialog.operation()->currentText(), QStringLiteral("Refuse the payout"));
-    QCOMPARE(dialog.year()->value(), 2006);
-    QCOMPARE(dialog.month()->value(), 3);
-    QCOMPARE(dialog.amount()->value(), 300.0);
+    QCOMPARE(dialog.year()->text(), QStringLiteral("2006"));
+    QCOMPARE(dialog.month()->text(), QStringLiteral("3"));
+    QCOMPARE(dialog.amount()->text(), QStringLiteral("300.00"));
     QCOMPARE(dialog.remark()->text(), QStringLiteral("rent"));
     QVERIFY(dialog.remark()->isReadOnly());
     QVERIFY(!dialog.type()->isEnabled());
@@ -180,8 +184,8 @@ void TestWarningMoneyForm::quotaForcesForbidAndWarningLineFreesIt()
     dialog.click("btnAdd");
     QCOMPARE(dialog.type()->currentIndex(), -1);
     QCOMPARE(operation->currentIndex(), -1);
-    QCOMPARE(dialog.year()->value(), 2006);
-    QCOMPARE(dialog.month()->value(), 3);
+    QCOMPARE(dialog.year()->text(), QStringLiteral("2006"));
+    QCOMPARE(dialog.month()->text(), QStringLiteral("3"));
     QCOMPARE(dialog.focusedName(), QStringLiteral("cbType"));
 
     dialog.type()->setCurrentIndex(0);  // quota
@@ -256,10 +260,10 @@ void TestWarningMoneyForm::entryIsCheckedInOrder()
         dialog.operation()->setCurrentIndex(0);
     }
     if (filled < 3) {
-        dialog.year()->clear();
+        Dialog::retype(dialog.year(), "");
     }
     if (filled < 4) {
-        dialog.month()->clear();
+        Dialog::retype(dialog.month(), "");
     }
     dialog.click("btnSave");
 
@@ -269,6 +273,73 @@ void TestWarningMoneyForm::entryIsCheckedInOrder()
     QVERIFY(dialog.get<QPushButton>("btnSave")->isEnabled());
     QCOMPARE(dialog.remark()->text(), QStringLiteral("typed"));
     QCOMPARE(limitCount(ledger), 0);
+}
+
+void TestWarningMoneyForm::clearedEditorIsEmpty_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    for (const bool adding : {true, false}) {
+        const char* mode = adding ? "adding" : "modifying";
+        QTest::addRow("%s, year cleared", mode) << adding << "edtYear"
+                                                << ""
+                                                << "WarningMoney_YearIsNull";
+        QTest::addRow("%s, month cleared", mode) << adding << "edtMonth"
+                                                 << ""
+                                                 << "WarningMoney_MonthIsNull";
+        QTest::addRow("%s, amount cleared", mode) << adding << "edtMoney"
+                                                  << ""
+                                                  << "WarningMoney_MoneyMustGreatThanZero";
+    }
+    // Half a year and month 0 are no year and no month either.
+    QTest::newRow("year left unfinished") << true << "edtYear"
+                                          << "20"
+                                          << "WarningMoney_YearIsNull";
+    QTest::newRow("month 0") << true << "edtMonth"
+                             << "0"
+                             << "WarningMoney_MonthIsNull";
+}
+
+// An editor the user empties stays empty: the save is refused with its message
+// instead of storing the value the editor held before. The same for a value
+// that is no year or month.
+void TestWarningMoneyForm::clearedEditorIsEmpty()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TestLedger ledger;
+    ledger.logIn(admin);
+    FixedClock clock(2006, 3, 15);
+    addLimit(ledger, "0", "1", 5, "300", "rent");
+    Dialog dialog(ledger, false);
+    const auto stored = [&] {
+        return ledger.controller().GetTextValue(
+            "select group_concat(cYear||'-'||cMonth||' '||fMoney, ', ') from FUNDWARNING");
+    };
+    const QString before = stored();
+    QWidget* amount = dialog.get<QWidget>("edtMoney");
+
+    if (adding) {
+        dialog.click("btnAdd");
+        QTest::keyClick(dialog.type(), Qt::Key_Down);  // quota: the operation follows
+        QCOMPARE(dialog.operation()->currentIndex(), 1);
+        Dialog::retype(amount, "150");
+    } else {
+        dialog.click("btnModify");
+    }
+    QWidget* cleared = dialog.get<QWidget>(qPrintable(editor));
+    Dialog::retype(cleared, typed);
+    dialog.click("btnSave");
+
+    QCOMPARE(ledger.prompter().texts(), QStringList{ledger.controller().SystemMessage(message)});
+    QCOMPARE(dialog.focusedName(), editor);
+    QCOMPARE(cleared->property("text").toString(), typed);
+    QVERIFY(dialog.get<QPushButton>("btnSave")->isEnabled());
+    QCOMPARE(stored(), before);
 }
 
 void TestWarningMoneyForm::monthKeepsOneOperation()
@@ -287,7 +358,7 @@ void TestWarningMoneyForm::monthKeepsOneOperation()
     QCOMPARE(ledger.prompter().texts(),
              QStringList{message(ledger, "WarningMoney_DoCheckHasExists_RecordHasExists")});
     QCOMPARE(dialog.form->State(), quint8(TfrmBaseButtonForm::StateAdding));
-    QCOMPARE(dialog.amount()->value(), 150.0);
+    QCOMPARE(dialog.amount()->text(), QStringLiteral("150.00"));
     QCOMPARE(limitCount(ledger), 1);
 
     dialog.operation()->setCurrentIndex(1);
@@ -372,7 +443,7 @@ void TestWarningMoneyForm::deletesEverySelectedLine()
              1);
     QCOMPARE(limitCount(ledger), 1);
     QCOMPARE(dialog.column(4), QStringList{"200"});
-    QCOMPARE(dialog.amount()->value(), 200.0);
+    QCOMPARE(dialog.amount()->text(), QStringLiteral("200.00"));
 }
 
 void TestWarningMoneyForm::keepsItsSizeAndRunsModally()

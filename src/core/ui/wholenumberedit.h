@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+#include <optional>
+
+// An editor of a whole number within a range, such as a year or a month. What
+// it shows is what it holds: an empty editor holds no number, and leaving it
+// never puts an earlier number back. Only digits can be typed, no more than the
+// largest number has.
+class WholeNumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    WholeNumberEdit(int minimum, int maximum, QWidget* parent = nullptr);
+
+    // The number shown; nothing when the editor is empty or its number lies
+    // outside the range (a year still being typed, a month 0).
+    std::optional<int> Value() const;
+    void SetValue(int value);
+
+private:
+    int m_minimum;
+    int m_maximum;
+};
