@@ -9,22 +9,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "core/systemcontroller.h"
+#include "core/ui/moneyedit.h"
 #include "ledger/list/amounttochinese.h"
 
 namespace {
 
 const QString section = QStringLiteral("ConverToBigForm");
 // Twelve digits before the point keep the amount within the capitals' units.
-const QString amountPattern = QStringLiteral("-?\\d{0,12}(\\.\\d{0,2})?");
+constexpr int wholeDigits = 12;
+constexpr int decimals = 2;
 constexpr int resultPointSize = 16;
+// The widest amount the editor takes, and so the longest capitals.
+const QString widestAmount = QStringLiteral("-999999999999.99");
 
-Money ValueOf(const QString& text)
+// Wide enough to show `text` whole in the edit's font.
+void fitWidthTo(QLineEdit* edit, const QString& text)
 {
-    return Money::parse(text).value_or(Money());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // QLineEdit keeps a few pixels on each side of its text and the cursor.
+    constexpr int innerSpace = 2 * 2 + 2;
+    const QSize content(
+        edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + innerSpace,
+        edit->sizeHint().height());
+    edit->setMinimumWidth(
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width());
 }
 
 }  // namespace
@@ -50,10 +66,9 @@ void TfrmConvertToBig::BuildControls()
     gbConvert->setObjectName(QStringLiteral("gbConvert"));
     lbMoney = new QLabel(gbConvert);
     lbMoney->setObjectName(QStringLiteral("lbMoney"));
-    edtMoney = new QLineEdit(gbConvert);
+    edtMoney = new MoneyEdit(gbConvert);
     edtMoney->setObjectName(QStringLiteral("edtMoney"));
-    edtMoney->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(amountPattern), edtMoney));
+    edtMoney->SetLimits(wholeDigits, decimals, true);
     edtMoney->setAlignment(Qt::AlignRight);
     lbResult = new QLabel(gbConvert);
     lbResult->setObjectName(QStringLiteral("lbResult"));
@@ -95,6 +110,13 @@ void TfrmConvertToBig::BuildControls()
     setMinimumWidth(480);
 }
 
+// The largest amount and its capitals are read from their first character on.
+void TfrmConvertToBig::FitWidths()
+{
+    fitWidthTo(edtMoney, widestAmount);
+    fitWidthTo(edtResult, AmountToChinese::Convert(*Money::parse(widestAmount)));
+}
+
 void TfrmConvertToBig::DoLoadLanguage()
 {
     const TSystemController& controller = Controller();
@@ -105,19 +127,21 @@ void TfrmConvertToBig::DoLoadLanguage()
     btnCopy->setText(controller.Text(section, QStringLiteral("btnCopyCaption")));
     btnClose->setText(
         controller.Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnCloseCaption")));
+    FitWidths();  // after the window's font is settled
 }
 
 bool TfrmConvertToBig::FormKeyDown(QKeyEvent* event)
 {
     const QString typed = event->text();
     const bool digit = typed.size() == 1 && typed.at(0).isDigit();
-    return digit && focusWidget() == edtMoney &&
-           !AmountToChinese::AcceptsDigit(ValueOf(edtMoney->text()));
+    return digit && focusWidget() == edtMoney && !AmountToChinese::AcceptsDigit(edtMoney->Amount());
 }
 
-void TfrmConvertToBig::edtMoneyChange(const QString& text)
+// No amount, no capitals: an emptied editor is not an amount of 0.
+void TfrmConvertToBig::edtMoneyChange()
 {
-    edtResult->setText(AmountToChinese::Convert(ValueOf(text)));
+    const std::optional<Money> amount = edtMoney->Value();
+    edtResult->setText(amount ? AmountToChinese::Convert(*amount) : QString());
 }
 
 void TfrmConvertToBig::btnCopyClick()

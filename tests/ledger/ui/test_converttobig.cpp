@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "core/systemcontroller.h"
-#include "support/testledger.h"
 #include "ledger/ui/tfrmconverttobig.h"
+#include "support/testledger.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ class TestConvertToBig : public QObject {
 private slots:
     void capitalsFollowTheTyping();
     void digitsStopAtTheEditorsLimit();
+    void largestAmountIsShownWhole();
     void copyPutsTheCapitalsOnTheClipboard();
 };
 
@@ -61,8 +62,13 @@ void TestConvertToBig::capitalsFollowTheTyping()
     QTest::keyClicks(window.money, "7x");
     QCOMPARE(window.money->text(), QStringLiteral("1005.05"));
 
-    window.money->clear();
+    // An emptied editor holds no amount, so there are no capitals to show.
+    QTest::keyClick(window.money, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.money, Qt::Key_Backspace);
+    QCOMPARE(window.result->text(), QString());
+    QTest::keyClicks(window.money, "0");
     QCOMPARE(window.result->text(), QStringLiteral("零元整"));
+    QTest::keyClick(window.money, Qt::Key_Backspace);
     QTest::keyClicks(window.money, "-5");
     QCOMPARE(window.result->text(), QStringLiteral("负伍元整"));
 
@@ -90,6 +96,31 @@ void TestConvertToBig::digitsStopAtTheEditorsLimit()
     window.money->setText("12345678901.5");
     QTest::keyClick(window.money, Qt::Key_5);
     QCOMPARE(window.money->text(), QStringLiteral("12345678901.5"));
+}
+
+// The longest capitals come from the widest amount the editor takes; pasted in,
+// both the amount and its capitals must be readable from their first character.
+void TestConvertToBig::largestAmountIsShownWhole()
+{
+    TestLedger ledger;
+    Window window(ledger);
+    QGuiApplication::clipboard()->setText("-999999999999.99");
+    QTest::keyClick(window.money, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.money->text(), QStringLiteral("-999999999999.99"));
+    QCOMPARE(window.result->text(),
+             QStringLiteral("负玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"));
+
+    // A text that does not fit scrolls: its end then sits left of where the
+    // unscrolled text would end. The scroll is settled when the edit paints.
+    for (QLineEdit* edit : {window.money, window.result}) {
+        edit->end(false);
+        edit->grab();
+        const int unscrolledEnd =
+            edit->fontMetrics().horizontalAdvance(edit->text()) + edit->textMargins().left();
+        QVERIFY2(
+            edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >= unscrolledEnd,
+            qPrintable(edit->objectName() + " hides the start of " + edit->text()));
+    }
 }
 
 void TestConvertToBig::copyPutsTheCapitalsOnTheClipboard()
