@@ -134,7 +134,18 @@ bool TfrmConvertToBig::FormKeyDown(QKeyEvent* event)
 {
     const QString typed = event->text();
     const bool digit = typed.size() == 1 && typed.at(0).isDigit();
-    return digit && focusWidget() == edtMoney && !AmountToChinese::AcceptsDigit(edtMoney->Amount());
+    return digit && focusWidget() == edtMoney && !AmountToChinese::AcceptsDigit(KeptAmount());
+}
+
+// The amount that stays when a key is typed: a selected part is replaced, so a
+// selected amount never blocks typing a new one.
+Money TfrmConvertToBig::KeptAmount() const
+{
+    QString kept = edtMoney->text();
+    if (edtMoney->hasSelectedText()) {
+        kept.remove(edtMoney->selectionStart(), edtMoney->selectionLength());
+    }
+    return Money::parse(kept).value_or(Money());
 }
 
 // No amount, no capitals: an emptied editor is not an amount of 0.

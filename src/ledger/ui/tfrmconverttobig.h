@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "core/ui/tfrmbaseform.h"
 
 class QGroupBox;
@@ -28,6 +29,7 @@ protected:
 private:
     void BuildControls();
     void FitWidths();
+    Money KeptAmount() const;
     void edtMoneyChange();
     void btnCopyClick();
 

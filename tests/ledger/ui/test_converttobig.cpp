@@ -92,8 +92,11 @@ void TestConvertToBig::digitsStopAtTheEditorsLimit()
     QTest::keyClicks(window.money, "99");
     QCOMPARE(window.money->text(), QStringLiteral("123456789019"));
 
-    // With decimals the value's text reaches the limit sooner.
-    window.money->setText("12345678901.5");
+    // A selected amount at the limit is replaced by typing; with decimals the
+    // value's text reaches the limit sooner.
+    QTest::keyClick(window.money, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window.money, "12345678901.5");
+    QCOMPARE(window.money->text(), QStringLiteral("12345678901.5"));
     QTest::keyClick(window.money, Qt::Key_5);
     QCOMPARE(window.money->text(), QStringLiteral("12345678901.5"));
 }
