@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -150,7 +149,9 @@ void TestMainWindow::aLineIsChangedAndDeletedThroughTheWindow()
 
     // A double click opens the line in the record dialog; saving refreshes the window.
     onNextDialog([](QDialog* dialog) {
-        dialog->findChild<QDoubleSpinBox*>("edtMoney")->setValue(42);
+        auto* amount = dialog->findChild<QLineEdit*>("edtMoney");
+        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(amount, "42");
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     });
     const QRect line = list->visualRect(rowOf("12.5"));

@@ -2,7 +2,7 @@
 // and their colours, header sorting, deleting, the status and summary texts,
 // the columns and the commands on a line.
 #include <QApplication>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -372,15 +372,15 @@ void TestRecordListPanel::doubleClickOpensTheRecordAndPrintIsNotThereYet()
     Panel view(books);
     QVERIFY(QTest::qWaitForWindowExposed(&view.panel));
 
-    double shownAmount = -1;
+    QString shownAmount;
     whenModal([&](QWidget* dialog) {
-        shownAmount = dialog->findChild<QDoubleSpinBox*>("edtMoney")->value();
+        shownAmount = dialog->findChild<QLineEdit*>("edtMoney")->text();
         dialog->close();
     });
     const QRect line = view.list->visualRect(view.list->Row(0));
     QTest::mouseClick(view.list->viewport(), Qt::LeftButton, {}, line.center());
     QTest::mouseDClick(view.list->viewport(), Qt::LeftButton, {}, line.center());
-    QCOMPARE(shownAmount, 64.5);
+    QCOMPARE(shownAmount, QStringLiteral("64.50"));
     QVERIFY(!QApplication::activeModalWidget());
 
     view.panel.PrintList();
