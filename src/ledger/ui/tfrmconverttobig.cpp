@@ -107,7 +107,6 @@ void TfrmConvertToBig::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbConvert);
     layout->addLayout(buttons);
-    setMinimumWidth(480);
 }
 
 // The largest amount and its capitals are read from their first character on.

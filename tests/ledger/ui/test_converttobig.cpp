@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +124,11 @@ void TestConvertToBig::largestAmountIsShownWhole()
         QVERIFY2(
             edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >= unscrolledEnd,
             qPrintable(edit->objectName() + " hides the start of " + edit->text()));
+    }
+    // The wide fields leave their labels whole.
+    for (const char* name : {"lbMoney", "lbResult"}) {
+        const auto* label = window.form->findChild<QLabel*>(name);
+        QVERIFY2(label->width() >= label->sizeHint().width(), name);
     }
 }
 
