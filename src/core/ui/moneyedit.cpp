@@ -28,13 +28,6 @@ QString grouped(const QString& plain)
     return text;
 }
 
-int wholeDigitsOf(const Money& amount)
-{
-    QString text = amount.toText(0);
-    text.remove(QLatin1Char('-'));
-    return int(text.size());
-}
-
 }  // namespace
 
 MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent)
@@ -67,12 +60,6 @@ std::optional<Money> MoneyEdit::Value() const
 
 void MoneyEdit::SetValue(Money amount)
 {
-    const int digits = wholeDigitsOf(amount);
-    if (digits > m_wholeDigits || (amount < Money() && !m_negativeAllowed)) {
-        m_wholeDigits = qMax(m_wholeDigits, digits);
-        m_negativeAllowed = m_negativeAllowed || amount < Money();
-        UpdateValidator();
-    }
     ShowAmount(amount, m_grouped && !hasFocus());
 }
 

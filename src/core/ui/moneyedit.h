@@ -28,8 +28,8 @@ public:
     std::optional<Money> Value() const;
     // The amount shown, an empty editor reading as 0.
     Money Amount() const { return Value().value_or(Money()); }
-    // Shows an amount in the display format. An amount wider than the limits
-    // widens them, so that it can still be edited.
+    // Shows an amount in the display format, also one wider than the limits: the
+    // user can still shorten it key by key.
     void SetValue(Money amount);
 
 protected:

@@ -185,6 +185,7 @@ private slots:
     void showsTheRecordAndSavesItAgainWithANewInputTime();
     void cancelStoresNothing();
     void clearedAmountIsRefused();
+    void amountWiderThanTheEditorStaysEditable();
     void keysWalkTheInputs();
     void payoutOverItsQuotaIsRefusedEvenUnchanged();
     void changeOfTypeAsksForACategoryOfTheNewType();
@@ -269,6 +270,26 @@ void TestModifyExpense::clearedAmountIsRefused()
     QTest::mouseClick(dialog.save, Qt::LeftButton);
     QCOMPARE(dialog.form->result(), int(QDialog::Accepted));
     QCOMPARE(books.storedMoney(record), Money::fromCents(4000));
+}
+
+// An amount wider than one typed into the entry panel (an imported record, say)
+// is shown whole and can be corrected key by key.
+void TestModifyExpense::amountWiderThanTheEditorStaysEditable()
+{
+    TestLedger ledger;
+    Books books(ledger);
+    const TExpenseInfo record = books.addRecord(books.food, "Food", "123456789.5", "2008-03-10");
+    Dialog dialog(ledger, record);
+    QCOMPARE(dialog.money->text(), QStringLiteral("123456789.50"));
+
+    QTest::keyClick(dialog.money, Qt::Key_End);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(dialog.money, Qt::Key_Backspace);
+    }
+    QCOMPARE(dialog.money->text(), QStringLiteral("12345678"));
+    QTest::mouseClick(dialog.save, Qt::LeftButton);
+    QCOMPARE(dialog.form->result(), int(QDialog::Accepted));
+    QCOMPARE(books.storedMoney(record), Money::fromCents(1234567800));
 }
 
 void TestModifyExpense::keysWalkTheInputs()
