@@ -2,9 +2,9 @@
 // and their colours, header sorting, deleting, the status and summary texts,
 // the columns and the commands on a line.
 #include <QApplication>
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
