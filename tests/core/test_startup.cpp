@@ -201,7 +201,7 @@ void TestStartup::existingFolderIsLeftAlone()
 void TestStartup::failedFirstStartLeavesNoFolder()
 {
     // An installation file that fits within the longest path the system allows
-    // in the share folder but not below the data folder's longer path, so that
+    // in the share folder but not below the data folder's longer one, so that
     // copying it fails half-way, for an administrator too.
     QTemporaryDir share;
     for (const QString& file : DataFolder::initialFiles(TestLedger::shareDir())) {
@@ -210,10 +210,15 @@ void TestStartup::failedFirstStartLeavesNoFolder()
     }
     QTemporaryDir root;
     const QString dataDir = root.filePath(QString(240, 'L'));
+    // Paths below the share folder of 3950 characters: within the system's 4096
+    // there, beyond it below the data folder's name of 240 characters.
     QString deep = share.path();
-    while (deep.size() < 4000 - 200) {
+    const int deepSize = share.path().size() + 3950 - int(strlen("/zz.txt"));
+    while (deepSize - deep.size() > 201) {
         deep += '/' + QString(200, 'd');
     }
+    deep += '/' + QString(deepSize - deep.size() - 1, 'e');
+    QVERIFY(root.path().size() + 1 + 240 + 3950 > 4096);
     QVERIFY(QDir().mkpath(deep));
     write(deep + "/zz.txt", "x");
     QVERIFY(QFileInfo::exists(deep + "/zz.txt"));
