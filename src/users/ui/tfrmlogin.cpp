@@ -24,6 +24,7 @@
 
 namespace {
 constexpr int bannerHeight = 64;
+constexpr int leastHeight = 190;
 constexpr int logoPollMs = 200;
 }  // namespace
 
@@ -51,6 +52,9 @@ void TfrmLogin::BuildControls()
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    // The background below the banner carries no picture of its own: a narrow
+    // band, so that the fields sit right under the banner.
+    Image1->setFixedHeight(8);
 
     lbUserName = new QLabel(this);
     lbUserName->setObjectName(QStringLiteral("lbUserName"));
@@ -112,7 +116,7 @@ void TfrmLogin::BuildControls()
     body->addLayout(fields);
     body->addLayout(buttons);
     layout->addLayout(body);
-    setFixedSize(380, 230);
+    setFixedSize(380, qMax(leastHeight, layout->sizeHint().height()));
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmLogin::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
