@@ -16,8 +16,9 @@ namespace {
 // passes, but reading it fails (SQLite refuses abs() of the smallest integer).
 QString failingView(const QString& table, const QString& columns)
 {
-    return QStringLiteral("create view %1 as select %2 from USERS "
-                          "where abs(-9223372036854775808) > 0")
+    return QStringLiteral(
+               "create view %1 as select %2 from USERS "
+               "where abs(-9223372036854775808) > 0")
         .arg(table, columns);
 }
 
