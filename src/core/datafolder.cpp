@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -32,6 +33,21 @@ QString optionValue(const QStringList& arguments)
 bool makeOwnerFolder(const QString& path)
 {
     return QDir().mkpath(path) && QFile::setPermissions(path, ownerFolder);
+}
+
+// Copies the installation's initial files into `target`, each readable by its
+// owner only. Returns the file that could not be copied, or an empty text.
+QString copyInstallation(const QString& shareDir, const QString& target)
+{
+    for (const QString& relative : DataFolder::initialFiles(shareDir)) {
+        const QString copy = QDir(target).filePath(relative);
+        if (!makeOwnerFolder(QFileInfo(copy).absolutePath()) ||
+            !QFile::copy(QDir(shareDir).filePath(relative), copy) ||
+            !QFile::setPermissions(copy, ownerFile)) {
+            return relative;
+        }
+    }
+    return QString();
 }
 
 }  // namespace
@@ -69,25 +85,33 @@ bool DataFolder::prepare(const QString& dataDir, const QString& shareDir, QStrin
     if (QFileInfo::exists(dataDir)) {
         return true;
     }
-    if (!makeOwnerFolder(dataDir)) {
+    // Filled beside its place and renamed into it only when complete: a start that
+    // fails half-way (disk full, an unreadable installation file) leaves no
+    // half-filled folder that later starts would take for a ledger.
+    const QString parent = QFileInfo(dataDir).absolutePath();
+    QDir().mkpath(parent);
+    QTemporaryDir staging(
+        QDir(parent).filePath(QFileInfo(dataDir).fileName() + QStringLiteral(".new-XXXXXX")));
+    QString failure;
+    if (!staging.isValid() || !QFile::setPermissions(staging.path(), ownerFolder)) {
+        failure = QStringLiteral("Cannot create the data folder %1").arg(dataDir);
+    } else {
+        const QString notCopied = copyInstallation(shareDir, staging.path());
+        if (!notCopied.isEmpty()) {
+            failure =
+                QStringLiteral("Cannot copy %1 into the data folder %2").arg(notCopied, dataDir);
+        }
+    }
+    if (failure.isEmpty() && !QDir().rename(staging.path(), dataDir)) {
+        failure = QStringLiteral("Cannot create the data folder %1").arg(dataDir);
+    }
+    if (!failure.isEmpty()) {
         if (error) {
-            *error = QStringLiteral("Cannot create the data folder %1").arg(dataDir);
+            *error = failure;
         }
-        return false;
+        return false;  // the staging folder goes with `staging`
     }
-    for (const QString& relative : initialFiles(shareDir)) {
-        const QString target = QDir(dataDir).filePath(relative);
-        const QString folder = QFileInfo(target).absolutePath();
-        if (!makeOwnerFolder(folder) ||
-            !QFile::copy(QDir(shareDir).filePath(relative), target) ||
-            !QFile::setPermissions(target, ownerFile)) {
-            if (error) {
-                *error = QStringLiteral("Cannot copy %1 into the data folder %2")
-                             .arg(relative, dataDir);
-            }
-            return false;
-        }
-    }
+    staging.setAutoRemove(false);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/datafolder.h"
 #include "core/languagefile.h"
 #include "core/prompter.h"
+#include "core/storeschema.h"
 #include "core/systemcontroller.h"
 #include "core/systemlanguage.h"
 
@@ -22,6 +23,15 @@ QString readWriteUri(const QString& path)
     query.addQueryItem(QStringLiteral("mode"), QStringLiteral("rw"));
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
+}
+
+// Writable for this program: the system lets us write, and the owner's write bit
+// is set. The bit is asked too because the system lets an administrator write
+// any file, yet a file marked read-only is one its owner wants left alone.
+bool writable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isWritable() && info.permissions().testFlag(QFile::WriteOwner);
 }
 
 }  // namespace
@@ -49,20 +59,41 @@ QString TfrmDM::connectionFailedText()
            QStringLiteral("data.dat") + QStringLiteral("' is exists.");
 }
 
+QString TfrmDM::readOnlyText(const QString& databasePath)
+{
+    return QStringLiteral(
+               "数据库文件或其所在的文件夹不可写入，任何更改都无法保存。\r"
+               "请检查它们的写入权限：") +
+           databasePath + QStringLiteral("\r\r") +
+           QStringLiteral(
+               "The database file or its folder cannot be written, so no change "
+               "could be saved.\r") +
+           QStringLiteral("Please check the write permissions of: ") + databasePath;
+}
+
 bool TfrmDM::Open(const QString& databasePath)
 {
     m_connected = false;
+    const QFileInfo file(databasePath);
+    if (file.isFile() && file.isReadable() &&
+        (!writable(databasePath) || !writable(file.absolutePath()))) {
+        // Refused before opening: nothing may touch a file we could not save to.
+        m_prompter.showSystemMessage(Prompter::SystemIcon::Exclamation, QString(),
+                                     readOnlyText(file.absoluteFilePath()));
+        return false;
+    }
     if (m_connection.isValid()) {
         m_connection.close();
     } else {
         m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     }
-    if (QFileInfo(databasePath).isFile()) {
+    if (file.isFile()) {
         m_connection.setDatabaseName(readWriteUri(databasePath));
         m_connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        // SQLite opens lazily: a first read proves the file is a database we can read.
-        m_connected = m_connection.open() &&
-                      QSqlQuery(m_connection).exec(QStringLiteral("select count(*) from sqlite_master"));
+        // SQLite opens lazily and takes an empty file for an empty database: only a
+        // file whose pages read well and that holds our tables is our ledger.
+        m_connected = m_connection.open() && StoreSchema::PagesIntact(m_connection) &&
+                      StoreSchema::HasLedgerTables(m_connection);
     }
     if (!m_connected) {
         m_connection.close();
@@ -83,6 +114,7 @@ bool TfrmDM::LoadStartLanguage(const QLocale& locale, const QString& dataDir,
         DataFolder::installFile(dataDir, shareDir, SystemLanguage::startFile(languageName));
     try {
         m_controller.SetLanguageRoot(LanguageFile::load(path));
+        m_controller.SetLanguageName(SystemLanguage::loadedLanguage(languageName));
         return true;
     } catch (const LanguageFileError& error) {
         m_controller.SetLanguageRoot(nullptr);

@@ -19,7 +19,10 @@ public:
     TfrmDM& operator=(const TfrmDM&) = delete;
 
     // Opens an existing SQLite database; never creates one. A missing file, a file
-    // that is not a database, or one that cannot be read shows the connection message.
+    // that is not a database, a database without our tables and columns, a damaged
+    // one, or one that cannot be read shows the connection message. A ledger that
+    // this user may not write, or whose folder he may not write, shows the read-only
+    // message instead of failing at the first save. A refused file is not changed.
     bool Open(const QString& databasePath);
     bool Connected() const { return m_connected; }
 
@@ -30,6 +33,8 @@ public:
 
     // The connection message, in both languages.
     static QString connectionFailedText();
+    // The read-only message, in both languages, naming the file.
+    static QString readOnlyText(const QString& databasePath);
 
 private:
     TSystemController& m_controller;

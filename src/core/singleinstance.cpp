@@ -18,13 +18,32 @@ QString runtimeFolder()
     }
     return folder;
 }
+// The folder's one true path, symbolic links and "." / ".." resolved, so that
+// every way of naming a ledger gives the same key. A folder not made yet (the
+// first start) resolves through its nearest existing ancestor.
+QString canonicalFolder(const QString& dataDir)
+{
+    QString existing = QDir::cleanPath(QFileInfo(dataDir).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot()) {
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    QString folder = QFileInfo(existing).canonicalFilePath();
+    for (const QString& part : missing) {
+        folder = QDir(folder).filePath(part);
+    }
+    return folder;
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& dataDir, QObject* parent) : QObject(parent)
 {
-    const QByteArray folder = QFileInfo(dataDir).absoluteFilePath().toUtf8();
+    const QByteArray folder = canonicalFolder(dataDir).toUtf8();
     m_key = QStringLiteral("ledgerwick-") +
-            QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+            QString::fromLatin1(
+                QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -10,8 +10,9 @@ class QLocalServer;
 // Keeps a second copy of the program off a data folder that one copy already
 // uses. The first copy holds a lock and listens on a local socket; a second
 // start tells it to come to the front and then ends. Lock and socket live in the
-// user's runtime folder, keyed by the data folder, so that nothing is written
-// into the data folder for it.
+// user's runtime folder, keyed by the data folder's canonical path (a ledger
+// reached through a symbolic link is the same ledger), so that nothing is
+// written into the data folder for it.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

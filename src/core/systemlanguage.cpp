@@ -1,5 +1,7 @@
 #include "core/systemlanguage.h"
 
+#include <QRegularExpression>
+
 QString SystemLanguage::fromLocale(const QLocale& locale)
 {
     if (locale.language() == QLocale::Chinese) {
@@ -19,4 +21,18 @@ QString SystemLanguage::startFile(const QString& languageName)
         return QStringLiteral("Language/English.xml");
     }
     return QStringLiteral("Language/Chinese.lan");
+}
+
+QString SystemLanguage::loadedLanguage(const QString& languageName)
+{
+    return languageName == QLatin1String("English") ? languageName : QStringLiteral("Chinese");
+}
+
+QString SystemLanguage::userFile(const QString& languageName)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]{0,31}$"));
+    if (!plainName.match(languageName).hasMatch()) {
+        return QString();
+    }
+    return QStringLiteral("Language/%1.lan").arg(languageName);
 }

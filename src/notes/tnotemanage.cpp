@@ -35,7 +35,21 @@ int TNoteManage::SaveNote(const TNoteInfo& note)
         m_controller.ShowWarn(m_controller.SystemMessage(QStringLiteral("NoteIsNull")));
         throw SilentAbort();
     }
-    return note.Id == 0 ? AddNote(note) : ModifyNote(note);
+    if (note.Id == 0) {
+        return AddNote(note);
+    }
+    // Saving a note as it stands changes nothing: without an alarm a change would
+    // otherwise store it anew under a new number.
+    return IsStoredAsItStands(note) ? note.Id : ModifyNote(note);
+}
+
+bool TNoteManage::IsStoredAsItStands(const TNoteInfo& note)
+{
+    const std::optional<TNoteInfo> stored = FindNote(note.Id);
+    return stored && stored->Notes == note.Notes && stored->dDate == note.dDate &&
+           stored->IsAlarm == note.IsAlarm &&
+           (!note.IsAlarm ||
+            (stored->AlarmStart == note.AlarmStart && stored->AlarmEnd == note.AlarmEnd));
 }
 
 int TNoteManage::AddNote(const TNoteInfo& note)

@@ -20,7 +20,8 @@ public:
 
     // Stores a new note (Id 0) or changes the note Id; returns the Id it is kept
     // under. A note without text is refused with NoteIsNull and the command is
-    // abandoned (SilentAbort).
+    // abandoned (SilentAbort). A change that leaves the note as it is stored
+    // writes nothing.
     int SaveNote(const TNoteInfo& note);
 
     // Stores the note; returns its new Id.
@@ -37,6 +38,8 @@ public:
 
 private:
     std::optional<TNoteInfo> FindNote(int id);
+    // The note `note.Id` holds exactly this text, date and alarm.
+    bool IsStoredAsItStands(const TNoteInfo& note);
     // Stores the note anew in place of the note `id`.
     int Replace(int id, const TNoteInfo& note);
 };

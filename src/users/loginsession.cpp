@@ -10,6 +10,7 @@
 #include "core/languagefile.h"
 #include "core/prompter.h"
 #include "core/systemcontroller.h"
+#include "core/systemlanguage.h"
 #include "users/passworddigest.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -20,13 +21,28 @@ const QString lastLoginKey = QStringLiteral("AutoLogin/LastLoginUserName");
 
 LoginSession::LoginSession(TSystemController& controller, Prompter& prompter,
                            const QString& dataDir, const QString& shareDir)
-    : m_controller(controller), m_prompter(prompter), m_dataDir(dataDir), m_shareDir(shareDir)
+    : m_controller(controller),
+      m_prompter(prompter),
+      m_dataDir(dataDir),
+      m_shareDir(shareDir),
+      m_startLanguage(controller.LanguageName())
 {
 }
 
 QString LoginSession::ConfigPath() const
 {
     return QDir(m_dataDir).filePath(QStringLiteral("config.ini"));
+}
+
+QString LoginSession::BannerPicture() const
+{
+    const QString own = QDir(m_dataDir).filePath(QStringLiteral("login.gif"));
+    if (QFileInfo(own).isFile()) {
+        return own;
+    }
+    const QString standard =
+        DataFolder::installFile(m_dataDir, m_shareDir, QStringLiteral("login.png"));
+    return QFileInfo(standard).isFile() ? standard : QString();
 }
 
 QStringList LoginSession::UserNames() const
@@ -57,11 +73,18 @@ LoginSession::Remembered LoginSession::ReadRemembered() const
     if (remembered.userName.isEmpty()) {
         return remembered;
     }
+    // Login names match without regard to letter case, as the users table is
+    // searched everywhere; the name shown is the one the table holds.
     auto query = m_controller.GetQuery(
-        QStringLiteral("select a.cPassword,b.cAutoLogin from USERS a,OPTIONS b "
-                       "where a.cUserName=b.cUserName and a.cUserName=?"),
-        {remembered.userName});
-    if (query->next() && query->value(1).toString().trimmed() == QLatin1String("0")) {
+        QStringLiteral("select a.cPassword,b.cAutoLogin,a.cUserName from USERS a,OPTIONS b "
+                       "where a.cUserName=b.cUserName collate nocase "
+                       "and a.cUserName=? collate nocase order by a.cUserName=? desc"),
+        {remembered.userName, remembered.userName});
+    if (!query->next()) {
+        return remembered;
+    }
+    remembered.userName = query->value(2).toString();
+    if (query->value(1).toString().trimmed() == QLatin1String("0")) {
         remembered.automatic = true;
         remembered.digest = query->value(0).toString().trimmed();
     }
@@ -102,21 +125,40 @@ LoginSession::Result LoginSession::Check(const QString& userName, bool automatic
     if (!LoadUserLanguage()) {
         return Result::Fatal;
     }
-    Remember(name, save);
+    Remember(m_controller.CurrentUser->cUserName, save);
     return Result::Success;
+}
+
+QString LoginSession::UserLanguageFile(const QString& language) const
+{
+    const QString relative = SystemLanguage::userFile(language);
+    if (relative.isEmpty()) {
+        return QString();
+    }
+    const QString path = DataFolder::installFile(m_dataDir, m_shareDir, relative);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 bool LoginSession::LoadUserLanguage()
 {
-    const QString language = m_controller.UserOption->Language();
-    // A user who never chose a language keeps the one the program started in.
-    if (language.isEmpty() || language == m_controller.LanguageName()) {
+    // The user's own language when he chose an installed one; otherwise (never
+    // chosen, or a name that is no installed language file) the language the
+    // program started in, also after a user who had another one.
+    QString language = m_controller.UserOption->Language();
+    QString path = UserLanguageFile(language);
+    if (path.isEmpty()) {
+        language = m_startLanguage;
+        path = DataFolder::installFile(m_dataDir, m_shareDir,
+                                       SystemLanguage::startFile(m_startLanguage));
+    }
+    if (language == m_controller.LanguageName() && m_controller.LanguageRoot()) {
         return true;
     }
-    const QString path = DataFolder::installFile(m_dataDir, m_shareDir,
-                                                 QStringLiteral("Language/%1.lan").arg(language));
     try {
         m_controller.SetLanguageRoot(LanguageFile::load(path));
+        // From here on the options save and every language test read the language
+        // actually shown.
+        m_controller.SetLanguageName(language);
         return true;
     } catch (const LanguageFileError&) {
         m_controller.SetLanguageRoot(nullptr);

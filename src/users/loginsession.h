@@ -33,11 +33,16 @@ public:
     LoginSession(TSystemController& controller, Prompter& prompter, const QString& dataDir,
                  const QString& shareDir);
 
+    // The login window's banner: the household's own "login.gif" in the data
+    // folder, else the installation's standard banner; empty when neither exists.
+    QString BannerPicture() const;
     // Every login name, in order.
     QStringList UserNames() const;
     // "v " and the installation's version stamp ("v " alone without SYSOPTION row).
     QString VersionText() const;
-    // The remembered user; empty when config.ini is missing, unreadable or names nobody.
+    // The remembered user, named as the users table spells him; empty when
+    // config.ini is missing or unreadable. A name the table does not hold is
+    // given back as it stands, without the automatic login.
     Remembered ReadRemembered() const;
     // The administrator's name and stored digest when no record exists yet (a new
     // installation logs him in without asking); empty otherwise.
@@ -52,11 +57,16 @@ public:
     QString ConfigPath() const;
 
 private:
+    // Loads the language the user sees: his own, or the start language; it also
+    // becomes the controller's LanguageName.
     bool LoadUserLanguage();
+    // The installed file of a language a user chose; empty when there is none.
+    QString UserLanguageFile(const QString& language) const;
     void Remember(const QString& userName, bool save);
 
     TSystemController& m_controller;
     Prompter& m_prompter;
     QString m_dataDir;
     QString m_shareDir;
+    QString m_startLanguage;  // the language the program started in
 };

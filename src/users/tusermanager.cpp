@@ -56,7 +56,7 @@ bool TUserManager::Modify(const QString& oldUserName, const TUser& user)
     try {
         m_controller.ExecuteSQL(
             QStringLiteral("update USERS set cUserName=?, cName=?, Email=?, MSN=?, PhotoFile=?, "
-                           "cRemark=? where cUserName=?"),
+                           "cRemark=? where cUserName=? collate nocase"),
             {user.cUserName, user.cName, user.Email, user.MSN, user.PhotoFile, user.cRemark,
              oldUserName});
     } catch (const QueryError&) {
@@ -69,7 +69,8 @@ bool TUserManager::Modify(const QString& oldUserName, const TUser& user)
 void TUserManager::followRenameOfLoggedInUser(const QString& oldUserName,
                                               const QString& newUserName)
 {
-    if (!m_controller.CurrentUser || m_controller.CurrentUser->cUserName != oldUserName) {
+    if (!m_controller.CurrentUser ||
+        m_controller.CurrentUser->cUserName.compare(oldUserName, Qt::CaseInsensitive) != 0) {
         return;
     }
     m_controller.CurrentUser->cUserName = newUserName;
@@ -82,7 +83,7 @@ void TUserManager::followRenameOfLoggedInUser(const QString& oldUserName,
 
 bool TUserManager::Delete(const QString& userName)
 {
-    m_controller.ExecuteSQL(QStringLiteral("delete from USERS where cUserName=?"), {userName});
+    m_controller.ExecuteSQL(QStringLiteral("delete from USERS where cUserName=? collate nocase"), {userName});
     return true;
 }
 

@@ -154,8 +154,9 @@ void TUserOption::setDefaults()
 void TUserOption::loadUserRow()
 {
     auto row = m_controller.GetQuery(QString());
-    m_controller.RefreshQuery(row.get(), QStringLiteral("select * from OPTIONS where cUserName=?"),
-                              {m_userName});
+    m_controller.RefreshQuery(
+        row.get(), QStringLiteral("select * from OPTIONS where cUserName=? collate nocase"),
+        {m_userName});
     if (!row->next()) {
         return;
     }
@@ -219,7 +220,11 @@ void TUserOption::takeStoredSynPassword(const QString& stored)
     if (trimmed.isEmpty() || PasswordDigest::isDigest(trimmed)) {
         m_synPasswordDigest = trimmed;
     } else {
-        m_synPasswordDigest = PasswordDigest::of(stored);  // a clear text of an older store
+        // A clear text of an older store: it must not stay on disk a moment longer
+        // than it takes to read it, so its digest replaces it at once.
+        m_synPasswordDigest = PasswordDigest::of(stored);
+        m_controller.ExecuteSQL(QStringLiteral("update SYSOPTION set cSynPwd=? where cSynPwd=?"),
+                                {m_synPasswordDigest, stored});
     }
 }
 
@@ -241,7 +246,7 @@ void TUserOption::saveUserRow()
                        "cDefaultMoneyType=?,cTreeType=?,cShowInSameTree=?,cFirstShow=?,"
                        "cDefaultShow=?,cDeleteDetail=?,cDeleteConfirm=?,cAutoExpend=?,"
                        "cShowGridLine=?,cShowChart=?,SynWhenExit=?,HighLightValue=?,TreeLevel=? "
-                       "where cUserName=?"),
+                       "where cUserName=? collate nocase"),
         {language,
          cSkinFile,
          switchText(m_formMax),
@@ -310,8 +315,9 @@ void TUserOption::SetAutoLogin(const QString& value)
     const QString trimmed = value.trimmed();
     const bool known = trimmed == QLatin1String("0") || trimmed == QLatin1String("1");
     m_autoLogin = known ? trimmed : QStringLiteral("1");
-    m_controller.ExecuteSQL(QStringLiteral("update OPTIONS set cAutoLogin=? where cUserName=?"),
-                            {m_autoLogin, m_userName});
+    m_controller.ExecuteSQL(
+        QStringLiteral("update OPTIONS set cAutoLogin=? where cUserName=? collate nocase"),
+        {m_autoLogin, m_userName});
 }
 
 void TUserOption::SetLanguage(const QString& languageName)
@@ -322,22 +328,24 @@ void TUserOption::SetLanguage(const QString& languageName)
     }
     m_language = name;
     m_controller.SetLanguageName(name);
-    m_controller.ExecuteSQL(QStringLiteral("update OPTIONS set cLanuage=? where cUserName=?"),
-                            {name, m_userName});
+    m_controller.ExecuteSQL(
+        QStringLiteral("update OPTIONS set cLanuage=? where cUserName=? collate nocase"),
+        {name, m_userName});
 }
 
 void TUserOption::SetLeftTreeWidth(int width)
 {
     m_leftTreeWidth = std::clamp(width, 80, 500);
-    m_controller.ExecuteSQL(QStringLiteral("update OPTIONS set LeftTreeWidth=? where cUserName=?"),
-                            {m_leftTreeWidth, m_userName});
+    m_controller.ExecuteSQL(
+        QStringLiteral("update OPTIONS set LeftTreeWidth=? where cUserName=? collate nocase"),
+        {m_leftTreeWidth, m_userName});
 }
 
 void TUserOption::SetPopHintShowTime(int seconds)
 {
     m_popHintShowTime = std::clamp(seconds, 1, 60);
     m_controller.ExecuteSQL(
-        QStringLiteral("update OPTIONS set PopHintShowTime=? where cUserName=?"),
+        QStringLiteral("update OPTIONS set PopHintShowTime=? where cUserName=? collate nocase"),
         {m_popHintShowTime, m_userName});
 }
 
@@ -348,7 +356,7 @@ void TUserOption::SetScaleOrCurveActive(int page)
     }
     m_scaleOrCurveActive = page;
     m_controller.ExecuteSQL(
-        QStringLiteral("update OPTIONS set ScaleOrCurveActive=? where cUserName=?"),
+        QStringLiteral("update OPTIONS set ScaleOrCurveActive=? where cUserName=? collate nocase"),
         {page, m_userName});
 }
 
@@ -403,12 +411,14 @@ QString TUserOption::checkedColumn(const QString& column) const
 
 QString TUserOption::selectOneColumn(const QString& column) const
 {
-    return QStringLiteral("select %1 from OPTIONS where cUserName=?").arg(checkedColumn(column));
+    return QStringLiteral("select %1 from OPTIONS where cUserName=? collate nocase")
+        .arg(checkedColumn(column));
 }
 
 QString TUserOption::updateOneColumn(const QString& column) const
 {
-    return QStringLiteral("update OPTIONS set %1=? where cUserName=?").arg(checkedColumn(column));
+    return QStringLiteral("update OPTIONS set %1=? where cUserName=? collate nocase")
+        .arg(checkedColumn(column));
 }
 
 int TUserOption::GetOptionInt(const QString& column)

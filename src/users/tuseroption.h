@@ -29,7 +29,7 @@ class TSystemController;
 // store keeps the 32-digit digest that the service calls send (PasswordDigest). A
 // typed password is digested once, when it is entered; a digest is kept as it is. A
 // stored value that is not a digest (from an older installation) is digested when
-// it is loaded and stored so at the next save.
+// it is loaded, and the digest replaces it in the store at once.
 class TUserOption {
 public:
     // Holds the user's name and loads his options.

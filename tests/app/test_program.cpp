@@ -37,7 +37,31 @@ class TestProgram : public QObject {
     Q_OBJECT
 private slots:
     void secondStartRaisesTheFirstAndEnds();
+    void aLinkToTheLedgerIsTheSameLedger();
 };
+
+void TestProgram::aLinkToTheLedgerIsTheSameLedger()
+{
+    QTemporaryDir root;
+    const QString dataDir = root.filePath("Ledgerwick");
+    QVERIFY(QDir().mkpath(dataDir));
+    QVERIFY(QFile::link(dataDir, root.filePath("link")));
+    QVERIFY(QDir().mkpath(root.filePath("sub")));
+
+    SingleInstance first(dataDir);
+    QVERIFY(first.acquire());
+    for (const QString& other : {root.filePath("link"), root.filePath("sub/../link/"),
+                                 root.filePath("sub/../Ledgerwick")}) {
+        SingleInstance second(other);
+        QCOMPARE(second.serverName(), first.serverName());
+        QVERIFY2(!second.acquire(), qPrintable(other));
+    }
+    // A folder not made yet (the first start) is keyed as it will be once made.
+    const QString later = root.filePath("link/new");
+    const QString key = SingleInstance(later).serverName();
+    QVERIFY(QDir().mkpath(later));
+    QCOMPARE(SingleInstance(dataDir + "/new").serverName(), key);
+}
 
 void TestProgram::secondStartRaisesTheFirstAndEnds()
 {

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "core/datafolder.h"
 #include "core/frmdm.h"
 #include "core/startup.h"
@@ -47,6 +51,71 @@ void write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A database file made by `statements` on a connection of its own.
+void makeDatabase(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+}
+
+// The ledger with the root page of its record table overwritten.
+void damageRecordTable(const QString& path)
+{
+    int rootPage = 0;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("select rootpage from sqlite_master where name='EXPENSE'") && query.next());
+        rootPage = query.value(0).toInt();
+        QVERIFY(query.exec("pragma page_size") && query.next());
+        pageSize = query.value(0).toInt();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(rootPage - 1) * pageSize));
+    file.write(QByteArray(pageSize, char(0x5a)));
+}
+
+void makeBadLedger(const QString& kind, const QString& path)
+{
+    if (kind == "empty") {
+        write(path, QByteArray());
+        return;
+    }
+    if (kind == "foreign") {
+        makeDatabase(path, {"create table contacts(name text, phone text)",
+                            "insert into contacts values('Ann', '123')"});
+        return;
+    }
+    QVERIFY(QFile::copy(TestLedger::shareFile("data.dat"), path));
+    if (kind == "no table") {
+        makeDatabase(path, {"drop table NOTES"});
+    } else if (kind == "no column") {
+        makeDatabase(path, {"alter table USERS drop column cName"});
+    } else if (kind == "damaged") {
+        damageRecordTable(path);
+    } else if (kind == "read-only file") {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    } else if (kind == "read-only folder") {
+        QVERIFY(QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                      QFile::ReadOwner | QFile::ExeOwner));
+    }
+}
+
 struct StartRun {
     RecordingPrompter prompter;
     TSystemController controller;
@@ -68,10 +137,13 @@ private slots:
     void dataFolderIsResolvedInOrder();
     void firstStartCopiesTheInstallationPrivately();
     void existingFolderIsLeftAlone();
+    void failedFirstStartLeavesNoFolder();
     void startsOnAGoodFolder_data();
     void startsOnAGoodFolder();
     void unusableStoreShowsTheConnectionMessage_data();
     void unusableStoreShowsTheConnectionMessage();
+    void badLedgerIsRefusedUntouched_data();
+    void badLedgerIsRefusedUntouched();
     void unreadableLanguageFileEndsTheStart_data();
     void unreadableLanguageFileEndsTheStart();
 };
@@ -126,13 +198,55 @@ void TestStartup::existingFolderIsLeftAlone()
              dataDir.filePath("notes.txt"));
 }
 
+void TestStartup::failedFirstStartLeavesNoFolder()
+{
+    // An installation file that fits within the longest path the system allows
+    // in the share folder but not below the data folder's longer one, so that
+    // copying it fails half-way, for an administrator too.
+    QTemporaryDir share;
+    for (const QString& file : DataFolder::initialFiles(TestLedger::shareDir())) {
+        QDir().mkpath(QFileInfo(share.filePath(file)).absolutePath());
+        QVERIFY(QFile::copy(TestLedger::shareFile(file), share.filePath(file)));
+    }
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QString(240, 'L'));
+    // Paths below the share folder of 3950 characters: within the system's 4096
+    // there, beyond it below the data folder's name of 240 characters.
+    QString deep = share.path();
+    const int deepSize = share.path().size() + 3950 - int(strlen("/zz.txt"));
+    while (deepSize - deep.size() > 201) {
+        deep += '/' + QString(200, 'd');
+    }
+    deep += '/' + QString(deepSize - deep.size() - 1, 'e');
+    QVERIFY(root.path().size() + 1 + 240 + 3950 > 4096);
+    QVERIFY(QDir().mkpath(deep));
+    write(deep + "/zz.txt", "x");
+    QVERIFY(QFileInfo::exists(deep + "/zz.txt"));
+
+    StartRun failed;
+    failed.run(dataDir, english, share.path());
+    QVERIFY(!failed.started);
+    QCOMPARE(failed.prompter.shown().size(), 1);
+    QVERIFY(failed.prompter.shown().first().text.contains("zz.txt"));
+    QVERIFY(!QFileInfo::exists(dataDir));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+
+    // Once the installation is whole again, the next start fills the folder.
+    StartRun next;
+    next.run(dataDir, english);
+    QVERIFY(next.started);
+    QVERIFY(next.prompter.shown().isEmpty());
+}
+
 void TestStartup::startsOnAGoodFolder_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("language");
     QTest::newRow("English system") << english << "English";
     QTest::newRow("Chinese system") << chinese << "Chinese";
-    QTest::newRow("Taiwan system") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "tw";
+    // A Taiwan system starts on the Chinese file, and so on the Chinese language.
+    QTest::newRow("Taiwan system") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "Chinese";
 }
 
 void TestStartup::startsOnAGoodFolder()
@@ -197,6 +311,49 @@ void TestStartup::unusableStoreShowsTheConnectionMessage()
                                         "'data.dat' is exists."));
     QVERIFY(!start.controller.LanguageRoot());
     QCOMPARE(snapshot(dataDir.path()), before);
+}
+
+void TestStartup::badLedgerIsRefusedUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("empty file") << "empty" << false;
+    QTest::newRow("another program's database") << "foreign" << false;
+    QTest::newRow("a table missing") << "no table" << false;
+    QTest::newRow("a column missing") << "no column" << false;
+    QTest::newRow("a damaged page") << "damaged" << false;
+    QTest::newRow("a read-only file") << "read-only file" << true;
+    QTest::newRow("a read-only folder") << "read-only folder" << true;
+}
+
+void TestStartup::badLedgerIsRefusedUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readOnly);
+    QTemporaryDir root;
+    const QString dataDir = root.filePath("Ledgerwick");
+    QVERIFY(QDir().mkpath(dataDir));
+    write(QDir(dataDir).filePath("config.ini"), "[AutoLogin]\n");
+    const QString ledger = QDir(dataDir).filePath("data.dat");
+    makeBadLedger(kind, ledger);
+    const auto before = snapshot(dataDir);
+    const auto permissions = QFileInfo(ledger).permissions();
+
+    StartRun start;
+    start.run(dataDir, english);
+    QVERIFY(!start.started);
+    QCOMPARE(start.prompter.shown().size(), 1);
+    const auto& shown = start.prompter.shown().first();
+    QCOMPARE(shown.kind, RecordingPrompter::Kind::System);
+    QCOMPARE(start.prompter.lastSystemIcon(), Prompter::SystemIcon::Exclamation);
+    QCOMPARE(shown.text, readOnly ? TfrmDM::readOnlyText(ledger) : TfrmDM::connectionFailedText());
+    if (readOnly) {
+        QVERIFY(shown.text.contains("cannot be written"));
+    }
+    QVERIFY(!start.controller.LanguageRoot());
+    QCOMPARE(snapshot(dataDir), before);
+    QCOMPARE(QFileInfo(ledger).permissions(), permissions);
+    QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestStartup::unreadableLanguageFileEndsTheStart_data()

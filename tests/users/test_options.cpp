@@ -504,10 +504,12 @@ void TestOptions::synchronisationPasswordIsNeverStoredInTheClear()
     reread.SetSynPasswordDigest(fromService);
     QCOMPARE(reread.SynPasswordDigest(), fromService);
 
-    // A clear text left by an older installation is digested on loading, stored on saving.
+    // A clear text left by an older installation is replaced by its digest as soon
+    // as it is read, before any save.
     ledger.exec("update SYSOPTION set cSynPwd='old secret'");
     TUserOption older(controller, admin);
     QCOMPARE(older.SynPasswordDigest(), PasswordDigest::of("old secret"));
+    QCOMPARE(storedSetting(ledger, "cSynPwd").toString(), PasswordDigest::of("old secret"));
     QVERIFY(older.SaveOptions());
     QCOMPARE(storedSetting(ledger, "cSynPwd").toString(), PasswordDigest::of("old secret"));
 

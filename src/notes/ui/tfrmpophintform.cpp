@@ -74,6 +74,7 @@ void TfrmPopHintForm::BuildControls(const QString& text, const QColor& colour)
     // A typed 0 or an emptied field counts as the nearest allowed value, 1.
     edtShowTime->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     edtShowTime->setValue(OptionSeconds());
+    m_shownSeconds = edtShowTime->value();
     btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
@@ -177,8 +178,12 @@ void TfrmPopHintForm::StoreShowTime()
 {
     TUserOption* options = Controller().UserOption.get();
     edtShowTime->interpretText();  // takes a value still being typed
-    if (options && edtShowTime->value() != options->PopHintShowTime()) {
-        RunCommand([&] { options->SetPopHintShowTime(edtShowTime->value()); });
+    // Only a time the user set is stored: the field may show another value than
+    // the stored one (1 for a user who never set one), and an untouched notice
+    // must leave the options as they were.
+    const int seconds = edtShowTime->value();
+    if (options && seconds != m_shownSeconds && seconds != options->PopHintShowTime()) {
+        RunCommand([&] { options->SetPopHintShowTime(seconds); });
     }
 }
 

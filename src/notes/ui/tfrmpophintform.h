@@ -62,6 +62,7 @@ private:
     QPushButton* btnClose = nullptr;
     QTimer* Timer1 = nullptr;
     QPointer<QPropertyAnimation> m_slide;
+    int m_shownSeconds = 0;  // what edtShowTime showed when the notice opened
     int m_elapsed = 0;
     bool m_mouseOver = false;
     bool m_leaving = false;

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <exception>
+
+#include "core/queryerror.h"
+#include "core/silentabort.h"
 #include "core/startup.h"
 #include "core/systemcontroller.h"
 #include "ui/main/tfrmmain.h"
@@ -27,6 +31,25 @@ ApplicationFlow::~ApplicationFlow()
 }
 
 ApplicationFlow::Outcome ApplicationFlow::Start()
+{
+    // Nothing of the start may end the program uncontrolled: an error of any step
+    // (a failing statement at the login or while the main window is built) shows
+    // the error box, and the program then ends cleanly.
+    try {
+        return RunStartSteps();
+    } catch (const SilentAbort&) {
+        // Its message was shown where the step was refused.
+    } catch (const QueryError& error) {
+        m_controller.ShowError(error.message());
+    } catch (const std::exception& error) {
+        m_controller.ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    m_main.reset();
+    m_login.reset();
+    return Outcome::Failed;
+}
+
+ApplicationFlow::Outcome ApplicationFlow::RunStartSteps()
 {
     m_startup = std::make_unique<Startup>(m_controller, m_prompter);
     if (!m_startup->run(m_dataDir, m_shareDir, m_locale)) {
@@ -59,10 +82,6 @@ void ApplicationFlow::SwitchUser()
             QCoreApplication::exit(1);
         }
         return;
-    }
-    const QString language = m_controller.UserOption->Language();
-    if (!language.isEmpty()) {
-        m_controller.SetLanguageName(language);
     }
     m_main->Relogged();
 }

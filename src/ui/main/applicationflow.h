@@ -27,6 +27,7 @@ public:
                     const QString& shareDir, const QLocale& locale);
     ~ApplicationFlow() override;
 
+    // Every error of the start is shown in the error box and gives Failed.
     Outcome Start();
 
     TfrmLogin* LoginWindow() const { return m_login.get(); }
@@ -39,6 +40,8 @@ public:
     void SwitchUser();
 
 private:
+    Outcome RunStartSteps();
+
     TSystemController& m_controller;
     Prompter& m_prompter;
     QString m_dataDir;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 
 #include "core/systemcontroller.h"
@@ -14,9 +15,24 @@
 
 namespace {
 
+// The window a box or file dialog belongs to. Not simply the active window: a
+// pop-up notice can be active, and it closes (and is deleted) on its own timer,
+// which would take an open box down with it. A modal dialog cannot close while
+// the box over it is open, so it may own the box; otherwise the main window does,
+// and before there is one, no window.
 QWidget* ownerWindow()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!qobject_cast<TfrmPopHintForm*>(modal)) {
+            return modal;
+        }
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 QString withNewLines(QString text)

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -22,6 +24,7 @@
 
 namespace {
 constexpr int bannerHeight = 64;
+constexpr int leastHeight = 190;
 constexpr int logoPollMs = 200;
 }  // namespace
 
@@ -49,6 +52,9 @@ void TfrmLogin::BuildControls()
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    // The background below the banner carries no picture of its own: a narrow
+    // band, so that the fields sit right under the banner.
+    Image1->setFixedHeight(8);
 
     lbUserName = new QLabel(this);
     lbUserName->setObjectName(QStringLiteral("lbUserName"));
@@ -110,7 +116,7 @@ void TfrmLogin::BuildControls()
     body->addLayout(fields);
     body->addLayout(buttons);
     layout->addLayout(body);
-    setFixedSize(380, 230);
+    setFixedSize(380, qMax(leastHeight, layout->sizeHint().height()));
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmLogin::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -119,7 +125,6 @@ void TfrmLogin::BuildControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(logoPollMs);
     connect(Timer1, &QTimer::timeout, this, &TfrmLogin::Timer1Timer);
-    Timer1->start();
 }
 
 void TfrmLogin::LoadTexts()
@@ -138,16 +143,21 @@ void TfrmLogin::LoadBanner(const QString& path)
     if (m_banner) {
         m_banner->stop();
         m_banner->deleteLater();
+        m_banner = nullptr;
     }
-    m_banner = new QMovie(path, QByteArray(), this);
-    RxGIFAnimator1->setMovie(m_banner);
-    m_banner->start();
+    if (QImageReader(path).supportsAnimation()) {
+        m_banner = new QMovie(path, QByteArray(), this);
+        RxGIFAnimator1->setMovie(m_banner);
+        m_banner->start();
+    } else {
+        RxGIFAnimator1->setPixmap(QPixmap(path));
+    }
 }
 
 void TfrmLogin::Prepare()
 {
-    const QString banner = QDir(m_dataDir).filePath(QStringLiteral("login.gif"));
-    if (QFileInfo::exists(banner)) {
+    const QString banner = m_session.BannerPicture();
+    if (!banner.isEmpty()) {
         LoadBanner(banner);
     }
     ckbUserName->addItems(m_session.UserNames());
@@ -218,11 +228,11 @@ void TfrmLogin::lbSaveUserNameAndPasswordClick()
 
 void TfrmLogin::Timer1Timer()
 {
-    QApplication::processEvents();
     if (!m_controller.NetworkEnabled() || !m_controller.LogoReady) {
         return;
     }
     Timer1->stop();
+    m_logoShown = true;
     const QString logo = QDir(m_dataDir).filePath(QStringLiteral("logo.gif"));
     if (!QFileInfo::exists(logo)) {
         return;
@@ -235,9 +245,20 @@ void TfrmLogin::Timer1Timer()
     }
 }
 
+void TfrmLogin::done(int result)
+{
+    // The logo is waited for only while the window is up; the login window lives
+    // on for the whole run, and its timer must not wake the program all that time.
+    Timer1->stop();
+    QDialog::done(result);
+}
+
 void TfrmLogin::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!m_logoShown) {
+        Timer1->start();
+    }
     if (ckbUserName->isEnabled()) {
         ckbUserName->setFocus();
     }

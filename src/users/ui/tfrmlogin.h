@@ -31,6 +31,9 @@ public:
     // Brings the window to the front, restored when it was minimised.
     void ShowAndRaise();
 
+public slots:
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +53,7 @@ private:
     QString m_dataDir;
     bool m_automatic = false;
     bool m_fatal = false;
+    bool m_logoShown = false;  // the logo came: the timer is not needed again
     QString m_digest;
 
     QLabel* RxGIFAnimator1 = nullptr;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include "core/ui/tfrmokmsgbox.h"
 #include "core/ui/tfrmwarnmsgbox.h"
 #include "core/ui/tfrmyesnomsgbox.h"
+#include "notes/ui/tfrmpophintform.h"
 #include "ui/main/widgetprompter.h"
 #include "core/ui/windowhelpers.h"
 #include "support/testledger.h"
@@ -60,6 +62,7 @@ private slots:
     void messageBoxesShowTheirTexts_data();
     void messageBoxesShowTheirTexts();
     void errorBoxWorksWithoutALanguageFile();
+    void boxOutlivesANoticeThatCloses();
     void baseButtonCaptionsComeFromTheLanguageFile();
     void enableControlsRespectsTags();
     void editStateMakesFieldsReadOnlyAndClears();
@@ -215,6 +218,35 @@ void TestMsgBoxes::editStateMakesFieldsReadOnlyAndClears()
     QCOMPARE(name->text(), QStringLiteral("again"));
     QCOMPARE(name->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(name->focusPolicy(), Qt::StrongFocus);
+}
+
+void TestMsgBoxes::boxOutlivesANoticeThatCloses()
+{
+    TestLedger ledger;
+    WidgetPrompter prompter(ledger.controller());
+    QPointer<TfrmPopHintForm> notice =
+        TfrmPopHintForm::ShowNotice(ledger.controller(), "Over budget", Qt::red, QString());
+    notice->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(notice));
+
+    // The notice is active when the box opens, and closes on its timer while the
+    // box is still waiting for an answer.
+    QPointer<QDialog> box;
+    QWidget* owner = nullptr;
+    bool outlived = false;
+    QTimer::singleShot(0, [&] {
+        box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        owner = box->parentWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 5000);
+        outlived = !box.isNull() && box->isVisible();
+        if (box) {
+            QTest::mouseClick(box->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        }
+    });
+    prompter.showOk("Saved");
+    QVERIFY(owner == nullptr || !qobject_cast<TfrmPopHintForm*>(owner));
+    QVERIFY(outlived);
 }
 
 void TestMsgBoxes::treeStyleGivesListAndTreeLooks()

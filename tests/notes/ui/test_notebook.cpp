@@ -126,6 +126,7 @@ private slots:
     void noteWindowAddsANoteAndRefusesAnEmptyOne();
     void noteWindowShowsAStoredNote();
     void removingTheAlarmGivesTheNoteANewId();
+    void savingAnUntouchedNoteWritesNothing();
     void searchReplacesTheListUntilRefresh();
     void deletingSeveralNotesAsksOnce();
     void sizeAndColumnWidthsAreKept();
@@ -293,6 +294,35 @@ void TestNoteBook::removingTheAlarmGivesTheNoteANewId()
              QStringLiteral("Read the gas meter|2008-05-04 10:00:00|0|-"));
     QCOMPARE(columnTexts(list, 2), (QStringList{"", ""}));
     QVERIFY(ledger.prompter().shown().isEmpty());  // no question before
+}
+
+void TestNoteBook::savingAnUntouchedNoteWritesNothing()
+{
+    TestLedger ledger;
+    ledger.logIn("admin");
+    // Without an alarm a change stores the note anew; an untouched one must keep
+    // its number and row.
+    const int milk = addNote(ledger, "Buy milk", "2008-05-01 09:00:00");
+    const int rent = addNote(ledger, "Pay rent", "2008-05-03 10:00:00", "2008-05-03", "2008-05-05");
+    for (const int id : {milk, rent}) {
+        const QString before = storedNote(ledger, id);
+        auto form =
+            TfrmBaseForm::Create<TfrmNoteInfo>(ledger.controller(), TfrmNoteInfo::Mode::Change, id);
+        form->show();
+        QTest::mouseClick(child<QPushButton>(form.get(), "btnSave"), Qt::LeftButton);
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(storedNote(ledger, id), before);
+    }
+    QCOMPARE(ledger.controller().GetIntValue("select max(Id) from NOTES"), rent);
+
+    // A typed change is stored.
+    auto form =
+        TfrmBaseForm::Create<TfrmNoteInfo>(ledger.controller(), TfrmNoteInfo::Mode::Change, rent);
+    form->show();
+    QTest::keyClick(child<QPlainTextEdit>(form.get(), "memoNotes"), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(child<QPlainTextEdit>(form.get(), "memoNotes"), " now");
+    QTest::mouseClick(child<QPushButton>(form.get(), "btnSave"), Qt::LeftButton);
+    QVERIFY(storedNote(ledger, rent).startsWith("Pay rent now|"));
 }
 
 void TestNoteBook::searchReplacesTheListUntilRefresh()

@@ -69,6 +69,7 @@ private slots:
     void noticeStaysForTheSetSecondsAndWhileTheMouseIsOver();
     void changedSecondsAreStoredOnClose_data();
     void changedSecondsAreStoredOnClose();
+    void untouchedNoticeStoresNothing();
     void severalNoticesAreOpenAtOnce();
 };
 
@@ -163,6 +164,26 @@ void TestPopHint::changedSecondsAreStoredOnClose()
     QCOMPARE(storedSeconds(ledger), stored);
     QCOMPARE(ledger.controller().UserOption->PopHintShowTime(), stored);
     QTRY_VERIFY(notice.isNull());
+}
+
+void TestPopHint::untouchedNoticeStoresNothing()
+{
+    // A user who never set a time; the field shows the nearest allowed value.
+    TestLedger ledger;
+    ledger.exec("update OPTIONS set PopHintShowTime=null where cUserName='admin'");
+    ledger.logIn("admin");
+    NoticeSweeper sweeper;
+    const QString storedText = "select ifnull(PopHintShowTime,'none') from OPTIONS where cUserName='admin'";
+    QCOMPARE(ledger.controller().GetTextValue(storedText), QStringLiteral("none"));
+    for (const bool byButton : {true, false}) {
+        QPointer<TfrmPopHintForm> notice = showNotice(ledger, "Budget exceeded", QString());
+        QCOMPARE(notice->findChild<QSpinBox*>("edtShowTime")->value(), 1);
+        if (byButton) {
+            QTest::mouseClick(notice->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 5000);
+        QCOMPARE(ledger.controller().GetTextValue(storedText), QStringLiteral("none"));
+    }
 }
 
 void TestPopHint::severalNoticesAreOpenAtOnce()

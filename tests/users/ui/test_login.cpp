@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QRegularExpression>
 #include <functional>
 
 #include "core/datafolder.h"
@@ -131,6 +133,34 @@ void typeAndPressOk(TfrmLogin* login, const QString& name, const QString& passwo
     QTest::mouseClick(child<QPushButton>(login, "btnOK"), Qt::LeftButton);
 }
 
+// Logs in through the window as a user does: name, Enter, password, Enter.
+void logInThroughWindow(TfrmLogin* login, const QString& name, const QString& password)
+{
+    auto* nameField = child<QComboBox>(login, "ckbUserName")->lineEdit();
+    nameField->setFocus();
+    nameField->selectAll();
+    QTest::keyClicks(nameField, name);
+    QTest::keyClick(nameField, Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(login, "edtPassword"), password);
+    QTest::keyClick(child<QLineEdit>(login, "edtPassword"), Qt::Key_Return);
+}
+
+// The change of user from the main window, logging in as `name`.
+void switchUser(TfrmMain* main, const QString& name, const QString& password)
+{
+    QTimer::singleShot(0, [=] {
+        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())) {
+            logInThroughWindow(login, name, password);
+        }
+    });
+    QVERIFY(main->RunHandler("mmSwitchUserClick"));
+}
+
+bool hasChinese(const QString& text)
+{
+    return text.contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]"));
+}
+
 const QString wrongLogin = "Login_btnOKClick_UserNameOrPasswordError";
 
 }  // namespace
@@ -151,7 +181,111 @@ private slots:
     void unreadableUserLanguageEndsTheProgram();
     void mainWindowRemindsTodaysNotes();
     void cancelledChangeOfUserKeepsTheUser();
+    void rememberedNameInAnotherLetterCaseLogsIn();
+    void everyLoginShowsThatUsersLanguage();
+    void languageThatIsNoInstalledFileIsNotUsed_data();
+    void languageThatIsNoInstalledFileIsNotUsed();
+    void logoTimerRunsOnlyWhileTheWindowIsUp();
+    void standardBannerFillsTheTopOfTheWindow();
 };
+
+void TestLogin::rememberedNameInAnotherLetterCaseLogsIn()
+{
+    Installation app;
+    app.addRecord();
+    app.addUser("bob", "secret", "0");
+    app.remember("BOB");
+    QCOMPARE(app.start(), ApplicationFlow::Outcome::Run);
+    QVERIFY(!app.loginShown);
+    QCOMPARE(app.controller.CurrentUser->cUserName, QStringLiteral("bob"));
+    // Remembered from now on as the users table spells him.
+    QCOMPARE(app.remembered(), QStringLiteral("bob"));
+}
+
+void TestLogin::everyLoginShowsThatUsersLanguage()
+{
+    Installation app;
+    app.addUser("bob", "secret");
+    app.seed("update OPTIONS set cLanuage='Chinese' where cUserName='bob'");
+    QCOMPARE(app.start(), ApplicationFlow::Outcome::Run);  // admin, who never chose one
+    TfrmMain* main = app.flow->MainWindow();
+    QCOMPARE(app.controller.LanguageName(), QStringLiteral("English"));
+    QVERIFY(main->findChild<QAction*>("mmLanguageEN")->isChecked());
+    QVERIFY(!main->findChild<QAction*>("mmLanguageCN")->isChecked());
+
+    switchUser(main, "bob", "secret");
+    QCOMPARE(app.controller.CurrentUser->cUserName, QStringLiteral("bob"));
+    QCOMPARE(app.controller.LanguageName(), QStringLiteral("Chinese"));
+    QVERIFY(hasChinese(app.controller.Text("LoginForm", "Caption")));
+    QVERIFY(main->findChild<QAction*>("mmLanguageCN")->isChecked());
+    // A view switch saves the options: his language stays his.
+    QVERIFY(main->RunHandler("mmShowGridLineClick"));
+    QCOMPARE(app.controller.GetTextValue("select cLanuage from OPTIONS where cUserName='bob'"),
+             QStringLiteral("Chinese"));
+
+    switchUser(main, "admin", "");
+    QCOMPARE(app.controller.CurrentUser->cUserName, QStringLiteral("admin"));
+    QCOMPARE(app.controller.LanguageName(), QStringLiteral("English"));
+    QVERIFY(!hasChinese(app.controller.Text("LoginForm", "Caption")));
+    QVERIFY(main->findChild<QAction*>("mmLanguageEN")->isChecked());
+}
+
+void TestLogin::languageThatIsNoInstalledFileIsNotUsed_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("no such file") << "Klingon";
+    QTest::newRow("a path out of the language folder") << "../elsewhere";
+    QTest::newRow("an absolute path") << "/tmp/elsewhere";
+}
+
+void TestLogin::languageThatIsNoInstalledFileIsNotUsed()
+{
+    QFETCH(QString, language);
+    Installation app;
+    // A good language file outside the language folder, where a path would lead.
+    QVERIFY(QFile::copy(TestLedger::shareFile("Language/Chinese.lan"),
+                        QDir(app.dataDir).filePath("elsewhere.lan")));
+    QFile::remove("/tmp/elsewhere.lan");
+    QVERIFY(QFile::copy(TestLedger::shareFile("Language/Chinese.lan"), "/tmp/elsewhere.lan"));
+    app.seed("update OPTIONS set cLanuage=? where cUserName='admin'", {language});
+    QCOMPARE(app.start(), ApplicationFlow::Outcome::Run);
+    QFile::remove("/tmp/elsewhere.lan");
+    for (const auto& shown : app.prompter.shown()) {
+        QVERIFY(shown.kind != RecordingPrompter::Kind::System);  // no language file error
+    }
+    QCOMPARE(app.controller.LanguageName(), QStringLiteral("English"));
+    QVERIFY(!hasChinese(app.controller.Text("LoginForm", "Caption")));
+}
+
+void TestLogin::logoTimerRunsOnlyWhileTheWindowIsUp()
+{
+    {
+        Installation automatic;
+        QCOMPARE(automatic.start(), ApplicationFlow::Outcome::Run);
+        QVERIFY(!automatic.loginShown);
+        QVERIFY(!child<QTimer>(automatic.flow->LoginWindow(), "Timer1")->isActive());
+    }
+    // One ledger at a time: the program has one connection.
+    Installation typed;
+    typed.addRecord();
+    bool runningWhileUp = false;
+    QCOMPARE(typed.start([&](TfrmLogin* login) {
+        runningWhileUp = child<QTimer>(login, "Timer1")->isActive();
+        logInThroughWindow(login, "admin", "");
+    }),
+             ApplicationFlow::Outcome::Run);
+    QVERIFY(runningWhileUp);
+    QVERIFY(!child<QTimer>(typed.flow->LoginWindow(), "Timer1")->isActive());
+}
+
+void TestLogin::standardBannerFillsTheTopOfTheWindow()
+{
+    Installation app;
+    auto login = app.openLoginWindow();
+    const QPixmap banner = child<QLabel>(login.get(), "RxGIFAnimator1")->pixmap();
+    QVERIFY(!banner.isNull());
+    QCOMPARE(banner.height(), 64);
+}
 
 void TestLogin::newInstallationLogsInTheAdministrator()
 {

@@ -218,7 +218,8 @@ void MainMenuBuilder::fillSubMenu(QAction* parent, const LanguageSubMenu& subMen
     const bool skins = parent->objectName() == QLatin1String("mmSkin");
     QString chosen;
     if (m_controller.UserOption) {
-        chosen = skins ? m_controller.UserOption->cSkinFile : m_controller.UserOption->Language();
+        // The language ticked is the one shown, also for a user who never chose one.
+        chosen = skins ? m_controller.UserOption->cSkinFile : m_controller.LanguageName();
     }
     const ItemCommand command = itemCommands.value(skins ? QStringLiteral("mmChangeSkin")
                                                          : QStringLiteral("mmChangeLanguage"));

@@ -1,0 +1,160 @@
+#include "core/storeschema.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct LedgerTable {
+    QString name;
+    QStringList columns;
+};
+
+// The tables and columns of the ledger as the installation supplies it.
+const std::vector<LedgerTable>& ledgerTables()
+{
+    static const std::vector<LedgerTable> tables{
+        {QStringLiteral("USERS"),
+         {"cUserName", "cName", "cPassword", "Email", "MSN", "PhotoFile", "IsEnable", "IsAdmin",
+          "cRemark"}},
+        {QStringLiteral("OPTIONS"),
+         {"cUserName",
+          "cLanuage",
+          "cSkinFile",
+          "cFormMax",
+          "cShowSplashForm",
+          "cCheckNewVersion",
+          "cSynWhenStart",
+          "cQuitConfirm",
+          "cDefaultExpenseType",
+          "cDefaultMoneyType",
+          "cTreeType",
+          "cShowInSameTree",
+          "cFirstShow",
+          "cDefaultShow",
+          "cDeleteDetail",
+          "cDeleteConfirm",
+          "cAutoExpend",
+          "cShowGridLine",
+          "cShowChart",
+          "SynWhenExit",
+          "cAutoLogin",
+          "cShowChildRecords",
+          "cShowLeftTree",
+          "LimitTreeLevelWhenInput",
+          "HighLightValue",
+          "ForecastDefaultIncome",
+          "ForecastDefaultPayout",
+          "TreeLevel",
+          "LeftTreeWidth",
+          "ScaleOrCurveActive",
+          "PopHintShowTime",
+          "cDefaultForecastType",
+          "ForecastDays",
+          "InputMode",
+          "MFGW_Col1",
+          "MFGW_Col2",
+          "MFGW_Col3",
+          "MFGW_Col4",
+          "MFGW_Col5",
+          "MFGW_Col6",
+          "NBGW_Col1",
+          "NBGW_Col2",
+          "NBGW_Col3",
+          "NBGW_Col4",
+          "NBGW_Col5",
+          "frmContrastH",
+          "frmContrastW",
+          "frmCustomQueryH",
+          "frmCustomQueryW",
+          "frmCustomStatH",
+          "frmCustomStatW",
+          "frmExpenseTypeManageH",
+          "frmExpenseTypeManageW",
+          "frmExpenseTypeManageTreeW",
+          "frmFixedMoneyH",
+          "frmFixedMoneyW",
+          "frmForecastH",
+          "frmForecastW",
+          "frmMainH",
+          "frmMainW",
+          "frmNoteBookH",
+          "frmNoteBookW",
+          "frmReportPrintH",
+          "frmReportPrintW",
+          "frmSelectExpenseTypeH",
+          "frmSelectExpenseTypeW",
+          "frmStatByMonthH",
+          "frmStatByMonthW",
+          "frmSynWithNetworkH",
+          "frmSynWithNetworkW",
+          "frmUserManageH",
+          "frmUserManageW",
+          "frmWarningMoneyH",
+          "frmWarningMoneyW",
+          "frmZoomChartH",
+          "frmZoomChartW"}},
+        {QStringLiteral("SYSOPTION"),
+         {"cCurrentVersion", "cSynURL", "cSynUserName", "cSynPwd", "LastSynTime", "SynTimeOut",
+          "EnableAccessNetwork"}},
+        {QStringLiteral("EXPENSE"),
+         {"Id", "cType", "cExpenseTypeId", "cExpenseTypeCode", "cMoneyType", "fMoney", "dDate",
+          "cRemark", "cUserName", "InputDate", "IsCanBeSeenByOther", "cFlag"}},
+        {QStringLiteral("EXPENSETYPE"),
+         {"Id", "cCode", "cParentCode", "cType", "cName", "PY", "cMoneyType", "cFundType", "fMoney",
+          "cUserName", "cRemark"}},
+        {QStringLiteral("MONEYTYPE"),
+         {"cCode", "cName", "cType", "cFundType", "fMoney", "cUserName", "cRemark"}},
+        {QStringLiteral("FUNDWARNING"),
+         {"Id", "cUserName", "cType", "cOperation", "cYear", "cMonth", "fMoney", "cRemark",
+          "cSetUserName"}},
+        {QStringLiteral("FIXEDMONEY"),
+         {"Id", "cUserName", "cType", "cExpenseType", "cYear", "fMoney", "cRemark",
+          "cSetUserName"}},
+        {QStringLiteral("NOTES"),
+         {"Id", "Notes", "dDate", "cType", "IsAlarm", "AlarmStart", "AlarmEnd", "cUserName"}},
+        {QStringLiteral("CANSEEOTHERINFO"), {"Id", "cUserName", "cUser"}},
+        {QStringLiteral("CANBESEENBYOTHER"), {"Id", "cUserName", "cUser"}},
+    };
+    return tables;
+}
+
+QSet<QString> columnsOf(const QSqlDatabase& database, const QString& table)
+{
+    QSet<QString> columns;
+    QSqlQuery query(database);
+    // A table name cannot be bound; these names are our own constants.
+    if (!query.exec(QStringLiteral("pragma table_info(%1)").arg(table))) {
+        return columns;
+    }
+    while (query.next()) {
+        columns.insert(query.value(1).toString().toLower());
+    }
+    return columns;
+}
+
+}  // namespace
+
+bool StoreSchema::HasLedgerTables(const QSqlDatabase& database)
+{
+    for (const LedgerTable& table : ledgerTables()) {
+        const QSet<QString> present = columnsOf(database, table.name);
+        for (const QString& column : table.columns) {
+            if (!present.contains(column.toLower())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool StoreSchema::PagesIntact(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("pragma quick_check")) && query.next() &&
+           query.value(0).toString() == QLatin1String("ok");
+}

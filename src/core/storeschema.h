@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// What the program needs of a database file before it works on it: every table
+// and column it reads or writes, and pages that SQLite can read. A file that opens
+// but fails here (an empty file, another program's database, a ledger missing a
+// table, a damaged file) would otherwise fail at the first statement of the login.
+class StoreSchema {
+public:
+    // True when every table of the ledger is present with all of its columns.
+    static bool HasLedgerTables(const QSqlDatabase& database);
+    // True when SQLite's quick check finds every page of the file readable and
+    // consistent.
+    static bool PagesIntact(const QSqlDatabase& database);
+};
