@@ -8,6 +8,7 @@
 
 #include "core/datafolder.h"
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 
 namespace {
 
@@ -31,7 +32,14 @@ bool DesktopTools::OpenHelp(TSystemController& controller, const QString& dataDi
         controller.ShowWarn(controller.SystemMessage(QStringLiteral("Main_HelpFileIsNotExist")));
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath))) {
+        return true;
+    }
+    // Without a browser or viewer the user still learns where the page is.
+    controller.ShowWarn(TextFormat::format(
+        controller.SystemMessage(QStringLiteral("Main_HelpViewerIsMissing")), {absolutePath}));
+    return false;
 }
 
 QStringList DesktopTools::Calculators()
@@ -58,6 +66,8 @@ bool DesktopTools::StartCalculator(TSystemController& controller)
     if (!calculator.isEmpty() && QProcess::startDetached(calculator, {})) {
         return true;
     }
-    controller.ShowOk(controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
+    controller.ShowWarn(
+        TextFormat::format(controller.SystemMessage(QStringLiteral("Main_CalculatorIsMissing")),
+                           {Calculators().join(QStringLiteral(", "))}));
     return false;
 }

@@ -3,11 +3,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "support/testledger.h"
 #include "ui/main/desktoptools.h"
 
@@ -54,6 +56,7 @@ private slots:
     void helpFollowsTheLanguage_data();
     void helpFollowsTheLanguage();
     void missingHelpIsWarned();
+    void helpWithoutAViewerIsTold();
     void firstCalculatorOnThePathStarts();
     void noCalculatorIsTold();
 };
@@ -99,6 +102,20 @@ void TestDesktopTools::missingHelpIsWarned()
     QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
 }
 
+void TestDesktopTools::helpWithoutAViewerIsTold()
+{
+    // No handler of ours and nothing on PATH that could open a page.
+    TestLedger ledger;
+    QTemporaryDir bin;
+    SearchPath path(bin.path());
+    QVERIFY(!DesktopTools::OpenHelp(ledger.controller(), ledger.dataDir(), TestLedger::shareDir()));
+    const QString help = QFileInfo(TestLedger::shareFile("help/Help_EN.html")).absoluteFilePath();
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{TextFormat::format(
+                 ledger.controller().SystemMessage("Main_HelpViewerIsMissing"), {help})});
+    QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
+}
+
 void TestDesktopTools::firstCalculatorOnThePathStarts()
 {
     TestLedger ledger;
@@ -122,8 +139,12 @@ void TestDesktopTools::noCalculatorIsTold()
     SearchPath path(bin.path());
     QVERIFY(DesktopTools::FindCalculator().isEmpty());
     QVERIFY(!DesktopTools::StartCalculator(ledger.controller()));
-    QCOMPARE(ledger.prompter().texts(),
-             QStringList{ledger.controller().SystemMessage("SystemControl_NoThisFunction")});
+    const QString told = ledger.prompter().texts().value(0);
+    const QString message = ledger.controller().SystemMessage("Main_CalculatorIsMissing");
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(told, TextFormat::format(message, {DesktopTools::Calculators().join(", ")}));
+    QVERIFY(told.contains("gnome-calculator"));
+    QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
 }
 
 QTEST_MAIN(TestDesktopTools)
