@@ -9,6 +9,7 @@
 #include "core/datafolder.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
+#include "users/tuseroption.h"
 
 namespace {
 
@@ -24,10 +25,19 @@ QString DesktopTools::HelpFile(const QString& languageName, const QString& dataD
     return DataFolder::installFile(dataDir, shareDir, name);
 }
 
+// The logged-in user reads his own language; before a login, the program's.
+QString DesktopTools::ShownLanguage(const TSystemController& controller)
+{
+    if (controller.UserOption && !controller.UserOption->Language().isEmpty()) {
+        return controller.UserOption->Language();
+    }
+    return controller.LanguageName();
+}
+
 bool DesktopTools::OpenHelp(TSystemController& controller, const QString& dataDir,
                             const QString& shareDir)
 {
-    const QString path = HelpFile(controller.LanguageName(), dataDir, shareDir);
+    const QString path = HelpFile(ShownLanguage(controller), dataDir, shareDir);
     if (!QFileInfo(path).isFile()) {
         controller.ShowWarn(controller.SystemMessage(QStringLiteral("Main_HelpFileIsNotExist")));
         return false;

@@ -9,13 +9,15 @@ class TSystemController;
 // calculator. Neither needs the ledger; their messages go through the controller.
 class DesktopTools {
 public:
-    // Opens the help in the desktop's viewer: Help_CN.html when the language is
+    // Opens the help in the desktop's viewer: Help_CN.html when the shown language is
     // Chinese, otherwise Help_EN.html, the data folder's copy before the
     // installation's. A missing file is told with Main_HelpFileIsNotExist; when
     // no program can open it, Main_HelpViewerIsMissing tells where it lies.
     // True when the file was handed to the viewer.
     static bool OpenHelp(TSystemController& controller, const QString& dataDir,
                          const QString& shareDir);
+    // The language of the help: the logged-in user's, else the program's.
+    static QString ShownLanguage(const TSystemController& controller);
     // The help file OpenHelp opens for a language, found or not.
     static QString HelpFile(const QString& languageName, const QString& dataDir,
                             const QString& shareDir);

@@ -55,6 +55,7 @@ class TestDesktopTools : public QObject {
 private slots:
     void helpFollowsTheLanguage_data();
     void helpFollowsTheLanguage();
+    void helpFollowsTheLoggedInUsersLanguage();
     void missingHelpIsWarned();
     void helpWithoutAViewerIsTold();
     void firstCalculatorOnThePathStarts();
@@ -88,6 +89,19 @@ void TestDesktopTools::helpFollowsTheLanguage()
     const QString text = QString::fromUtf8(help.readAll());
     QVERIFY(text.contains(language == "Chinese" ? QStringLiteral("<html lang=\"zh-CN\">")
                                                 : QStringLiteral("<html lang=\"en\">")));
+}
+
+// The help is in the language the user sees: his own once he is logged in, even
+// when the program started in the system's language.
+void TestDesktopTools::helpFollowsTheLoggedInUsersLanguage()
+{
+    TestLedger ledger("Chinese.lan");
+    ledger.exec("update OPTIONS set cLanuage='Chinese' where cUserName='admin'");
+    ledger.controller().SetLanguageName("English");
+    ledger.logIn("admin");
+    Viewer viewer;
+    QVERIFY(DesktopTools::OpenHelp(ledger.controller(), ledger.dataDir(), TestLedger::shareDir()));
+    QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(TestLedger::shareFile("help/Help_CN.html"))});
 }
 
 void TestDesktopTools::missingHelpIsWarned()
