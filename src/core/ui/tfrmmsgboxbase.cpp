@@ -43,7 +43,10 @@ TfrmMsgBoxBase::TfrmMsgBoxBase(QStyle::StandardPixmap picture, QWidget* parent)
     m_memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo->viewport()->setAutoFillBackground(false);
-    m_memo->setStyleSheet(QStringLiteral("background: transparent;"));
+    // A skin's frame and padding around edit fields would leave the text less room
+    // than it was measured for.
+    m_memo->setStyleSheet(
+        QStringLiteral("#mmMessage { background: transparent; border: none; padding: 0; }"));
 
     auto* body = new QHBoxLayout;
     body->addWidget(frame, 0, Qt::AlignTop);
@@ -95,7 +98,9 @@ void TfrmMsgBoxBase::FitMemoToMessage()
     const bool scrolls = needed > maxHeight;
     m_memo->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int scrollBar = scrolls ? m_memo->verticalScrollBar()->sizeHint().width() : 0;
-    m_memo->setFixedSize(width + scrollBar, scrolls ? maxHeight : needed);
+    m_memo->ensurePolished();
+    const int frame = 2 * m_memo->frameWidth();
+    m_memo->setFixedSize(width + scrollBar + frame, (scrolls ? maxHeight : needed) + frame);
 }
 
 QPushButton* TfrmMsgBoxBase::AddButton(const QString& objectName, const QString& caption)

@@ -161,12 +161,16 @@ void TestMsgBoxes::messageBoxesShowTheirTexts()
 void TestMsgBoxes::boxFitsItsText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("one word") << "Saved.";
-    QTest::newRow("markup typed by a user") << "Delete <b>Food</b> & <i>drinks</i>?";
-    QTest::newRow("a long paragraph")
-        << QString("The category cannot be removed while records are booked on it. ").repeated(8);
-    QTest::newRow("one very long word") << QString("x").repeated(300);
-    QTest::newRow("many lines") << QString("line\n").repeated(12);
+    QTest::addColumn<QString>("skin");
+    const QString paragraph =
+        QString("The category cannot be removed while records are booked on it. ").repeated(8);
+    QTest::newRow("one word") << "Saved." << "";
+    QTest::newRow("markup typed by a user") << "Delete <b>Food</b> & <i>drinks</i>?" << "";
+    QTest::newRow("a long paragraph") << paragraph << "";
+    QTest::newRow("one very long word") << QString("x").repeated(300) << "";
+    QTest::newRow("many lines") << QString("line\n").repeated(12) << "";
+    QTest::newRow("a skin that frames edit fields")
+        << paragraph << "QTextEdit { border: 6px solid red; padding: 5px; }";
 }
 
 // No fixed size with empty space: the box is as wide as its text within sensible
@@ -174,11 +178,14 @@ void TestMsgBoxes::boxFitsItsText_data()
 void TestMsgBoxes::boxFitsItsText()
 {
     QFETCH(QString, text);
+    QFETCH(QString, skin);
+    qApp->setStyleSheet(skin);
     TestLedger ledger;
     WidgetPrompter prompter(ledger.controller());
     BoxSeen seen;
     whenBoxShows(seen, [](QDialog* box) { box->close(); });
     prompter.showWarn(text);
+    qApp->setStyleSheet(QString());
     QCOMPARE(seen.message, text);  // markup and "&" shown as typed
     QVERIFY2(seen.messageSize.width() >= minMessageWidth, qPrintable(QString::number(seen.messageSize.width())));
     QVERIFY2(seen.messageSize.width() <= maxMessageWidth, qPrintable(QString::number(seen.messageSize.width())));
