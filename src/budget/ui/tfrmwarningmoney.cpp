@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,12 @@ void TfrmWarningMoney::DoLoadLanguage()
                         TTreeList::SortKind::Text, column.position});
     }
     vtMain->SetColumns(columns);
+    // Titles differ in length between the languages: a column never cuts its own,
+    // with room for the sort mark that a click on it shows.
+    vtMain->header()->setSortIndicatorShown(true);
+    for (int i = 0; i < vtMain->ColumnCount(); ++i) {
+        vtMain->setColumnWidth(i, qMax(vtMain->columnWidth(i), vtMain->header()->sectionSizeHint(i)));
+    }
 }
 
 void TfrmWarningMoney::showEvent(QShowEvent* event)

@@ -3,20 +3,24 @@
 #include <QDialog>
 #include <QStyle>
 
-class QLabel;
-class QPlainTextEdit;
 class QHBoxLayout;
 class QPushButton;
+class QTextEdit;
 
-// The common layout of the four message boxes: a fixed dialog of 370 by 212
-// pixels of client area centred on the screen, the box's picture in a rounded
-// square at the left, the message in a borderless read-only memo at the right and
-// the buttons at the bottom.
+// The common layout of the four message boxes: a fixed dialog centred on the
+// screen, the box's picture in a rounded square at the left, the message in a
+// borderless read-only memo at the right and the buttons at the bottom.
+//
+// The box is as large as its message needs: the memo is as wide as the longest
+// line between MinTextWidth and MaxTextWidth, longer lines wrap (inside a word
+// too, for a long path), and it is as high as the wrapped text up to a share of
+// the screen, beyond which it scrolls. The message is plain text: what a user
+// typed into a name or a remark is shown as typed, markup included.
 class TfrmMsgBoxBase : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 370;
-    static constexpr int ClientHeight = 212;
+    static constexpr int MinTextWidth = 200;
+    static constexpr int MaxTextWidth = 480;
 
     // Clears the memo and shows the text; CR LF and CR start new lines.
     void SetMessage(const QString& text);
@@ -31,7 +35,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* m_memo = nullptr;
+    void FitMemoToMessage();
+    int MaxTextHeight() const;
+
+    QTextEdit* m_memo = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     QPushButton* m_focusButton = nullptr;
 };

@@ -188,7 +188,8 @@ void WindowHelpers::LoadVisibleUsers(TSystemController& controller, const QStrin
         return;
     }
     for (const QString& displayName : displayNames) {
-        tabs->addTab(displayName);
+        // A tab reads "&" as the mark of its shortcut letter; a name shows it as typed.
+        tabs->addTab(QString(displayName).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     tabs->setCurrentIndex(0);
 }

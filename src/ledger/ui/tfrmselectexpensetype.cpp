@@ -1,9 +1,11 @@
 #include "ledger/ui/tfrmselectexpensetype.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <optional>
@@ -25,6 +27,21 @@ const QString bothTypes = QStringLiteral("-1");
 const QString incomeType = QStringLiteral("0");
 const QString limitOn = QStringLiteral("1");
 const QString limitOff = QStringLiteral("0");
+// Until the user gives the dialog a size of his own it shows a good part of a
+// household's tree, some twenty rows, within the screen.
+const QSize defaultSize(380, 540);
+const QSize smallestSize(260, 240);
+constexpr double maxScreenShare = 0.85;
+
+QSize fittedToScreen(const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return size;
+    }
+    const QSize room = screen->availableGeometry().size() * maxScreenShare;
+    return size.boundedTo(room).expandedTo(smallestSize);
+}
 
 TExpenseType::TypeFilter filterOf(const QString& typeContext)
 {
@@ -41,6 +58,8 @@ TfrmSelectExpenseType::TfrmSelectExpenseType(TSystemController& controller, QWid
     : TfrmBaseForm(controller, parent), m_expenseType(std::make_unique<TExpenseType>(controller))
 {
     BuildControls();
+    setMinimumSize(smallestSize);
+    resize(fittedToScreen(defaultSize));
     KeepSizeInOptions(QStringLiteral("frmSelectExpenseType"));
 }
 
@@ -114,9 +133,14 @@ void TfrmSelectExpenseType::DoLoadLanguage()
         Controller().Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnCancelCaption")));
     btnShowExpenseTypeManageForm->setText(
         Text(QStringLiteral("btnShowExpenseTypeManageFormCaption")));
+    // Without a level limit in the options the switch cannot be used; it says why
+    // instead of offering to show "the first 0 levels".
     const TUserOption* options = Controller().UserOption.get();
-    ckbLimitTreeLevel->setText(TextFormat::format(Text(QStringLiteral("ckbLimitTreeLevelCaption")),
-                                                  {options ? options->TreeLevel : 0}));
+    const int treeLevel = options ? options->TreeLevel : 0;
+    ckbLimitTreeLevel->setText(
+        treeLevel > 0
+            ? TextFormat::format(Text(QStringLiteral("ckbLimitTreeLevelCaption")), {treeLevel})
+            : Text(QStringLiteral("ckbNoTreeLevelCaption")));
 }
 
 void TfrmSelectExpenseType::SetContext(const QString& typeContext, const QString& userName,

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -161,6 +162,12 @@ void TfrmNoteBook::DoLoadLanguage()
         columns.append(column);
     }
     vtMain->SetColumns(columns);
+    // Titles differ in length between the languages: a column never cuts its own,
+    // with room for the sort mark that a click on it shows.
+    vtMain->header()->setSortIndicatorShown(true);
+    for (int i = 0; i < vtMain->ColumnCount(); ++i) {
+        vtMain->setColumnWidth(i, qMax(vtMain->columnWidth(i), vtMain->header()->sectionSizeHint(i)));
+    }
 }
 
 QList<int> TfrmNoteBook::StoredColumnWidths()

@@ -8,6 +8,8 @@
 
 #include "core/datafolder.h"
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
+#include "users/tuseroption.h"
 
 namespace {
 
@@ -23,15 +25,31 @@ QString DesktopTools::HelpFile(const QString& languageName, const QString& dataD
     return DataFolder::installFile(dataDir, shareDir, name);
 }
 
+// The logged-in user reads his own language; before a login, the program's.
+QString DesktopTools::ShownLanguage(const TSystemController& controller)
+{
+    if (controller.UserOption && !controller.UserOption->Language().isEmpty()) {
+        return controller.UserOption->Language();
+    }
+    return controller.LanguageName();
+}
+
 bool DesktopTools::OpenHelp(TSystemController& controller, const QString& dataDir,
                             const QString& shareDir)
 {
-    const QString path = HelpFile(controller.LanguageName(), dataDir, shareDir);
+    const QString path = HelpFile(ShownLanguage(controller), dataDir, shareDir);
     if (!QFileInfo(path).isFile()) {
         controller.ShowWarn(controller.SystemMessage(QStringLiteral("Main_HelpFileIsNotExist")));
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath))) {
+        return true;
+    }
+    // Without a browser or viewer the user still learns where the page is.
+    controller.ShowWarn(TextFormat::format(
+        controller.SystemMessage(QStringLiteral("Main_HelpViewerIsMissing")), {absolutePath}));
+    return false;
 }
 
 QStringList DesktopTools::Calculators()
@@ -58,6 +76,8 @@ bool DesktopTools::StartCalculator(TSystemController& controller)
     if (!calculator.isEmpty() && QProcess::startDetached(calculator, {})) {
         return true;
     }
-    controller.ShowOk(controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
+    controller.ShowWarn(
+        TextFormat::format(controller.SystemMessage(QStringLiteral("Main_CalculatorIsMissing")),
+                           {Calculators().join(QStringLiteral(", "))}));
     return false;
 }

@@ -1,15 +1,14 @@
 #include "ui/main/tfrmabout.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/systemcontroller.h"
+#include "ui/main/programpictures.h"
 #include "users/tuseroption.h"
 
 namespace {
@@ -19,7 +18,7 @@ const QString section = QStringLiteral("AboutForm");
 // terms it is given under. No outside site is contacted or named.
 const QString homePage = QStringLiteral("README.md");
 const QString licence = QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html");
-constexpr int pictureSize = 64;
+constexpr int pictureSize = 96;
 
 }  // namespace
 
@@ -42,10 +41,7 @@ void TfrmAbout::BuildControls()
     gbInfo->setObjectName(QStringLiteral("gbInfo"));
     picture = new QLabel(gbInfo);
     picture->setObjectName(QStringLiteral("picture"));
-    const QIcon icon = QApplication::windowIcon().isNull()
-                           ? style()->standardIcon(QStyle::SP_DesktopIcon)
-                           : QApplication::windowIcon();
-    picture->setPixmap(icon.pixmap(pictureSize, pictureSize));
+    picture->setPixmap(ProgramPictures::ProgramIcon().pixmap(pictureSize, pictureSize));
     picture->setAlignment(Qt::AlignCenter);
     picture->setFixedSize(pictureSize + 16, pictureSize + 16);
     picture->setStyleSheet(

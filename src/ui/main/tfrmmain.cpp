@@ -27,6 +27,7 @@
 #include "ui/main/menu/skinmanager.h"
 #include "ui/main/nav/navigationpanel.h"
 #include "ui/main/desktoptools.h"
+#include "ui/main/programpictures.h"
 #include "ui/main/tfrmabout.h"
 #include "ledger/ui/tfrmconverttobig.h"
 #include "ledger/ui/tfrmexpensetypemanage.h"
@@ -67,7 +68,8 @@ TfrmMain::TfrmMain(TSystemController& controller, const QString& dataDir,
     : QMainWindow(parent), m_controller(controller), m_dataDir(dataDir), m_shareDir(shareDir)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(AppInfo::applicationTitle());
+    setWindowIcon(ProgramPictures::ProgramIcon());
+    ShowCaption();
     m_menuBuilder = new MainMenuBuilder(m_controller, this);
     BuildPanels();
     BuildStatusBar();
@@ -125,6 +127,8 @@ void TfrmMain::BuildStatusBar()
         panel->setObjectName(QStringLiteral("sbMainPanel%1").arg(i));
         panel->setMinimumWidth(panelWidths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
+        // The user's display name is his own text, never markup.
+        panel->setTextFormat(Qt::PlainText);
         bar->addWidget(panel, i == StatusPanelCount - 1 ? 1 : 0);
         m_panels.append(panel);
     }
@@ -263,6 +267,7 @@ void TfrmMain::InitMainWindow(bool fullSetup)
         return;
     }
     TUserOption& options = *m_controller.UserOption;
+    ShowCaption();
     BuildMenus();
     m_list->ReloadTexts();
     m_entry->ReloadTexts();
@@ -288,6 +293,13 @@ void TfrmMain::InitMainWindow(bool fullSetup)
         m_entry->ResetEntry();
     }
     m_navigation->FocusFirstNode();
+}
+
+// The caption follows the language; the application keeps its fixed title.
+void TfrmMain::ShowCaption()
+{
+    const QString caption = m_controller.Text(QStringLiteral("MainForm"), QStringLiteral("Caption"));
+    setWindowTitle(caption.isEmpty() ? AppInfo::applicationTitle() : caption);
 }
 
 void TfrmMain::ApplyViewOptions()

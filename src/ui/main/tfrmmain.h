@@ -69,6 +69,7 @@ private:
     void ConnectPanels();
     void BuildHandlers();
     void BuildMenus();
+    void ShowCaption();
     void ApplyViewOptions();
     void RestoreSize();
     void StoreSize();

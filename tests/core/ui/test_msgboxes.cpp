@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QTextEdit>
+#include <QtMath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,8 +33,14 @@ struct BoxSeen {
     QString focus;
     QString message;
     QSize size;
+    QSize messageSize;
+    int messageHeightNeeded = 0;
     QStringList buttons;
 };
+
+// The room the message's text may take, beside the picture.
+constexpr int minMessageWidth = 200;
+constexpr int maxMessageWidth = 480;
 
 void whenBoxShows(BoxSeen& seen, std::function<void(QDialog*)> act)
 {
@@ -42,8 +50,12 @@ void whenBoxShows(BoxSeen& seen, std::function<void(QDialog*)> act)
         QTRY_VERIFY(box->isVisible());
         seen.title = box->windowTitle();
         seen.focus = box->focusWidget() ? box->focusWidget()->objectName() : QString();
-        seen.message = box->findChild<QPlainTextEdit*>("mmMessage")->toPlainText();
+        auto* message = box->findChild<QTextEdit*>("mmMessage");
+        QVERIFY(message);
+        seen.message = message->toPlainText();
         seen.size = box->size();
+        seen.messageSize = message->viewport()->size();
+        seen.messageHeightNeeded = qCeil(message->document()->size().height());
         for (auto* button : box->findChildren<QPushButton*>()) {
             seen.buttons << button->objectName() + "=" + button->text();
         }
@@ -61,6 +73,8 @@ private slots:
     void questionBoxAnswers();
     void messageBoxesShowTheirTexts_data();
     void messageBoxesShowTheirTexts();
+    void boxFitsItsText_data();
+    void boxFitsItsText();
     void errorBoxWorksWithoutALanguageFile();
     void boxOutlivesANoticeThatCloses();
     void baseButtonCaptionsComeFromTheLanguageFile();
@@ -100,7 +114,6 @@ void TestMsgBoxes::questionBoxAnswers()
     const auto& c = ledger.controller();
     QCOMPARE(seen.title, c.Text("YesNoMsgBoxForm", "Caption"));
     QCOMPARE(seen.focus, QStringLiteral("btnNo"));
-    QCOMPARE(seen.size, QSize(370, 212));
     QCOMPARE(seen.buttons, (QStringList{"btnYes=" + c.Text("YesNoMsgBoxForm", "btnYesCaption"),
                                         "btnNo=" + c.Text("YesNoMsgBoxForm", "btnNoCaption")}));
 }
@@ -137,7 +150,6 @@ void TestMsgBoxes::messageBoxesShowTheirTexts()
         QCOMPARE(seen.buttons, QStringList{"btnOK=" + c.Text(section, "btnOkCaption")});
         QCOMPARE(seen.focus, QStringLiteral("btnOK"));
         QCOMPARE(seen.message, QStringLiteral("First line\nsecond line\nthird"));
-        QCOMPARE(seen.size, QSize(370, 212));
     }
     // A given title replaces the information box's caption; its button stays.
     TestLedger ledger;
@@ -147,6 +159,45 @@ void TestMsgBoxes::messageBoxesShowTheirTexts()
     prompter.showOkTitled("Saved.", "Backup");
     QCOMPARE(seen.title, QStringLiteral("Backup"));
     QCOMPARE(seen.buttons, QStringList{"btnOK=" + ledger.controller().Text("OkMsgBoxForm", "btnOkCaption")});
+}
+
+void TestMsgBoxes::boxFitsItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("skin");
+    const QString paragraph =
+        QString("The category cannot be removed while records are booked on it. ").repeated(8);
+    QTest::newRow("one word") << "Saved." << "";
+    QTest::newRow("markup typed by a user") << "Delete <b>Food</b> & <i>drinks</i>?" << "";
+    QTest::newRow("a long paragraph") << paragraph << "";
+    QTest::newRow("one very long word") << QString("x").repeated(300) << "";
+    QTest::newRow("many lines") << QString("line\n").repeated(12) << "";
+    QTest::newRow("a skin that frames edit fields")
+        << paragraph << "QTextEdit { border: 6px solid red; padding: 5px; }";
+}
+
+// No fixed size with empty space: the box is as wide as its text within sensible
+// bounds, wraps longer texts and is as high as they need.
+void TestMsgBoxes::boxFitsItsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, skin);
+    qApp->setStyleSheet(skin);
+    TestLedger ledger;
+    WidgetPrompter prompter(ledger.controller());
+    BoxSeen seen;
+    whenBoxShows(seen, [](QDialog* box) { box->close(); });
+    prompter.showWarn(text);
+    qApp->setStyleSheet(QString());
+    QCOMPARE(seen.message, text);  // markup and "&" shown as typed
+    QVERIFY2(seen.messageSize.width() >= minMessageWidth, qPrintable(QString::number(seen.messageSize.width())));
+    QVERIFY2(seen.messageSize.width() <= maxMessageWidth, qPrintable(QString::number(seen.messageSize.width())));
+    QVERIFY2(seen.messageSize.height() >= seen.messageHeightNeeded,
+             qPrintable(QString("%1 < %2").arg(seen.messageSize.height()).arg(seen.messageHeightNeeded)));
+    QVERIFY(seen.size.width() > seen.messageSize.width());
+    if (text.size() < 40) {
+        QVERIFY2(seen.size.height() < 212, qPrintable(QString::number(seen.size.height())));
+    }
 }
 
 void TestMsgBoxes::errorBoxWorksWithoutALanguageFile()

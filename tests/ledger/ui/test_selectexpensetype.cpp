@@ -118,6 +118,9 @@ private slots:
     void chooseReturnsTheCategoryOnlyOnOk_data();
     void chooseReturnsTheCategoryOnlyOnOk();
     void changesInTheCategoryDialogReloadTheTree();
+    void opensAtAUsefulSizeKeptInTheOptions();
+    void everyControlHasItsOwnAccelerator_data();
+    void everyControlHasItsOwnAccelerator();
 };
 
 void TestSelectExpenseType::enterChoosesTheCurrentCategory()
@@ -129,7 +132,7 @@ void TestSelectExpenseType::enterChoosesTheCurrentCategory()
     Dialog dialog(ledger, payout, payout, household.meals);
     QCOMPARE(dialog.form->size(), QSize(330, 420));
     QCOMPARE(dialog.form->windowTitle(), QStringLiteral("Choose a category"));
-    QCOMPARE(dialog.button("btnSave")->text(), QStringLiteral("&Choose"));
+    QCOMPARE(dialog.button("btnSave")->text(), QStringLiteral("&Select"));
     QCOMPARE(dialog.outline(), (QStringList{"Payout", " Food", "  Meals", "  Snacks", " Rent"}));
     QCOMPARE(dialog.tree->FocusedRow(), dialog.rowNamed("Meals"));
     QCOMPARE(dialog.form->focusWidget(), dialog.tree);
@@ -203,7 +206,7 @@ void TestSelectExpenseType::limitCheckBoxSwitchesTheStoredOption()
     TUserOption& options = *ledger.controller().UserOption;
     options.TreeLevel = 1;
     Dialog dialog(ledger, payout, payout, household.meals);
-    QCOMPARE(dialog.limit->text(), QStringLiteral("Show only the first 1 levels"));
+    QCOMPARE(dialog.limit->text(), QStringLiteral("Show only the first 1 level(s)"));
     QVERIFY(dialog.limit->isEnabled());
     QVERIFY(!dialog.limit->isChecked());
 
@@ -222,6 +225,11 @@ void TestSelectExpenseType::limitCheckBoxSwitchesTheStoredOption()
     Dialog unlimited(ledger, payout);
     QVERIFY(unlimited.limit->isChecked());
     QVERIFY(!unlimited.limit->isEnabled());
+    // ... and says so, instead of offering "the first 0 levels".
+    QCOMPARE(unlimited.limit->text(),
+             ledger.controller().Text("SelectExpenseTypeForm", "ckbNoTreeLevelCaption"));
+    QVERIFY(!unlimited.limit->text().isEmpty());
+    QVERIFY(!unlimited.limit->text().contains('0'));
     QCOMPARE(unlimited.outline().size(), 5);
 }
 
@@ -289,6 +297,62 @@ void TestSelectExpenseType::changesInTheCategoryDialogReloadTheTree()
     QCOMPARE(dialog.tree->FocusedRow(), dialog.rowNamed("Meals"));
     QCOMPARE(reload.count(), 1);
     QVERIFY(dialog.form->isVisible());
+}
+
+// A household's tree of sixty categories shows a good part of itself at once, and
+// the size the user gives the dialog is the size it opens with next time.
+void TestSelectExpenseType::opensAtAUsefulSizeKeptInTheOptions()
+{
+    TestLedger ledger;
+    ledger.logIn(admin);
+    for (int i = 1; i <= 60; ++i) {
+        addCategory(ledger, payout, QString("%1").arg(i, 3, 10, QChar('0')), QString("Category %1").arg(i));
+    }
+    QWidget entryPanel;  // opened from a window, as the entry panel does
+    entryPanel.show();
+    {
+        auto form = TfrmBaseForm::Create<TfrmSelectExpenseType>(ledger.controller(), &entryPanel);
+        form->SetContext(payout, admin, "-1", {});
+        form->show();
+        auto* tree = form->findChild<TTreeList*>("vtMain");
+        const int rowHeight = tree->sizeHintForRow(0);
+        QVERIFY(rowHeight > 0);
+        QVERIFY2(tree->viewport()->height() >= 15 * rowHeight,
+                 qPrintable(QString("%1 rows").arg(tree->viewport()->height() / rowHeight)));
+        QVERIFY(form->width() >= 300);
+        form->resize(420, 610);
+        QTest::mouseClick(form->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    }
+    TUserOption& options = *ledger.controller().UserOption;
+    QCOMPARE(options.GetOptionInt("frmSelectExpenseTypeW"), 420);
+    QCOMPARE(options.GetOptionInt("frmSelectExpenseTypeH"), 610);
+    Dialog again(ledger, payout);
+    QCOMPARE(again.form->size(), QSize(420, 610));
+}
+
+void TestSelectExpenseType::everyControlHasItsOwnAccelerator_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("English") << "English.lan";
+    QTest::newRow("Chinese") << "Chinese.lan";
+}
+
+void TestSelectExpenseType::everyControlHasItsOwnAccelerator()
+{
+    QFETCH(QString, file);
+    TestLedger ledger(file);
+    Household household(ledger);
+    ledger.controller().UserOption->TreeLevel = 2;
+    Dialog dialog(ledger, payout);
+    QStringList keys;
+    for (const QAbstractButton* control : dialog.form->findChildren<QAbstractButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(control->text());
+        if (!key.isEmpty()) {
+            QVERIFY2(!keys.contains(key.toString()), qPrintable(control->text()));
+            keys << key.toString();
+        }
+    }
+    QVERIFY(keys.size() >= 3);
 }
 
 QTEST_MAIN(TestSelectExpenseType)

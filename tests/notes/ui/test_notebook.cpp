@@ -130,6 +130,8 @@ private slots:
     void searchReplacesTheListUntilRefresh();
     void deletingSeveralNotesAsksOnce();
     void sizeAndColumnWidthsAreKept();
+    void columnTitlesAreNotCut_data();
+    void columnTitlesAreNotCut();
 };
 
 void TestNoteBook::listShowsNewestFirstWithAlarmsMarked_data()
@@ -426,6 +428,30 @@ void TestNoteBook::sizeAndColumnWidthsAreKept()
     QCOMPARE(options.GetOptionInt("NBGW_Col1"), 210);
     QCOMPARE(options.GetOptionInt("frmNoteBookW"), 720);
     QCOMPARE(options.GetOptionInt("frmNoteBookH"), 510);
+}
+
+void TestNoteBook::columnTitlesAreNotCut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("English") << "English.lan";
+    QTest::newRow("Chinese") << "Chinese.lan";
+}
+
+void TestNoteBook::columnTitlesAreNotCut()
+{
+    QFETCH(QString, file);
+    FixedClock clock{2008, 3, 15};
+    TestLedger ledger(file);
+    ledger.logIn("admin");
+    // Widths a user once stored narrower than a title still show the whole title.
+    ledger.controller().UserOption->SetOptionInt("NBGW_Col3", 20);
+    auto book = openNoteBook(ledger);
+    auto* list = child<TTreeList>(book.get(), "vtMain");
+    QCOMPARE(list->ColumnCount(), 5);
+    for (int column = 0; column < list->ColumnCount(); ++column) {
+        QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column),
+                 qPrintable(list->ColumnTitle(column)));
+    }
 }
 
 QTEST_MAIN(TestNoteBook)

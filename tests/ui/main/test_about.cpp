@@ -32,6 +32,11 @@ void TestAbout::showsTheTextsAndTheInstalledVersion()
     QVERIFY(!form->findChild<QLabel*>("lbHomePage")->text().isEmpty());
     QVERIFY(!form->findChild<QLabel*>("lbBBS")->text().isEmpty());
     QCOMPARE(form->minimumSize(), form->maximumSize());  // not sizeable
+    // The program's own picture, drawn large, not a small desktop symbol.
+    const QPixmap picture = form->findChild<QLabel*>("picture")->pixmap();
+    QVERIFY(!picture.isNull());
+    QVERIFY2(picture.deviceIndependentSize().width() >= 64,
+             qPrintable(QString::number(picture.deviceIndependentSize().width())));
 
     QTest::mouseClick(form->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     QVERIFY(!form->isVisible());

@@ -3,11 +3,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "support/testledger.h"
 #include "ui/main/desktoptools.h"
 
@@ -53,7 +55,9 @@ class TestDesktopTools : public QObject {
 private slots:
     void helpFollowsTheLanguage_data();
     void helpFollowsTheLanguage();
+    void helpFollowsTheLoggedInUsersLanguage();
     void missingHelpIsWarned();
+    void helpWithoutAViewerIsTold();
     void firstCalculatorOnThePathStarts();
     void noCalculatorIsTold();
 };
@@ -87,6 +91,19 @@ void TestDesktopTools::helpFollowsTheLanguage()
                                                 : QStringLiteral("<html lang=\"en\">")));
 }
 
+// The help is in the language the user sees: his own once he is logged in, even
+// when the program started in the system's language.
+void TestDesktopTools::helpFollowsTheLoggedInUsersLanguage()
+{
+    TestLedger ledger("Chinese.lan");
+    ledger.exec("update OPTIONS set cLanuage='Chinese' where cUserName='admin'");
+    ledger.controller().SetLanguageName("English");
+    ledger.logIn("admin");
+    Viewer viewer;
+    QVERIFY(DesktopTools::OpenHelp(ledger.controller(), ledger.dataDir(), TestLedger::shareDir()));
+    QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(TestLedger::shareFile("help/Help_CN.html"))});
+}
+
 void TestDesktopTools::missingHelpIsWarned()
 {
     TestLedger ledger;
@@ -96,6 +113,20 @@ void TestDesktopTools::missingHelpIsWarned()
     QVERIFY(viewer.opened.isEmpty());
     QCOMPARE(ledger.prompter().texts(),
              QStringList{ledger.controller().SystemMessage("Main_HelpFileIsNotExist")});
+    QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
+}
+
+void TestDesktopTools::helpWithoutAViewerIsTold()
+{
+    // No handler of ours and nothing on PATH that could open a page.
+    TestLedger ledger;
+    QTemporaryDir bin;
+    SearchPath path(bin.path());
+    QVERIFY(!DesktopTools::OpenHelp(ledger.controller(), ledger.dataDir(), TestLedger::shareDir()));
+    const QString help = QFileInfo(TestLedger::shareFile("help/Help_EN.html")).absoluteFilePath();
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{TextFormat::format(
+                 ledger.controller().SystemMessage("Main_HelpViewerIsMissing"), {help})});
     QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
 }
 
@@ -122,8 +153,12 @@ void TestDesktopTools::noCalculatorIsTold()
     SearchPath path(bin.path());
     QVERIFY(DesktopTools::FindCalculator().isEmpty());
     QVERIFY(!DesktopTools::StartCalculator(ledger.controller()));
-    QCOMPARE(ledger.prompter().texts(),
-             QStringList{ledger.controller().SystemMessage("SystemControl_NoThisFunction")});
+    const QString told = ledger.prompter().texts().value(0);
+    const QString message = ledger.controller().SystemMessage("Main_CalculatorIsMissing");
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(told, TextFormat::format(message, {DesktopTools::Calculators().join(", ")}));
+    QVERIFY(told.contains("gnome-calculator"));
+    QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
 }
 
 QTEST_MAIN(TestDesktopTools)

@@ -95,7 +95,7 @@ void TestMainWindow::opensOnTheLedgerOfTheLoggedInUser()
 {
     Household home;
     auto window = home.open();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Wickledger - Ledger Wick"));
+    QCOMPARE(window->windowTitle(), home.c.Text("MainForm", "Caption"));
     QCOMPARE(window->StatusPanelText(1), QStringLiteral("Administrator"));
     // Payout first: the payout top node is focused and its two records listed.
     QCOMPARE(window->ListPanel()->ListedRecords().size(), 2);

@@ -297,7 +297,7 @@ void TestLogin::newInstallationLogsInTheAdministrator()
     QVERIFY(app.controller.UserOption);
     TfrmMain* main = app.flow->MainWindow();
     QVERIFY(main && main->isVisible());
-    QCOMPARE(main->windowTitle(), QStringLiteral("Wickledger - Ledger Wick"));
+    QCOMPARE(main->windowTitle(), app.controller.Text("MainForm", "Caption"));
     QCOMPARE(main->StatusPanelText(1), QStringLiteral("Administrator"));
     // A new user without money types and categories is asked once to set them up.
     QCOMPARE(app.prompter.texts(), QStringList{app.controller.SystemMessage("Main_ExpenseTypeIsNull")});

@@ -6,6 +6,7 @@
 
 #include "core/systemcontroller.h"
 #include "options/viewsettings.h"
+#include "ui/main/programpictures.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 
@@ -22,6 +23,14 @@ const int updateMenuPlace = 4;
 int percentOf(int done, int count)
 {
     return count > 0 ? done * 100 / count : 0;
+}
+
+// A separator item is a line; a text on it would be drawn as a heading.
+void setCaption(QAction* item, const QString& caption)
+{
+    const bool separator = caption == separatorCaption;
+    item->setSeparator(separator);
+    item->setText(separator ? QString() : caption);
 }
 
 // Closes the processing notice on every way out of a build.
@@ -104,7 +113,7 @@ void uncheckAllUnder(const QMenu* menu)
 }  // namespace
 
 MainMenuBuilder::MainMenuBuilder(TSystemController& controller, QObject* parent)
-    : QObject(parent), m_controller(controller)
+    : QObject(parent), m_controller(controller), m_pictures(&ProgramPictures::MenuPicture)
 {
 }
 
@@ -156,8 +165,7 @@ void MainMenuBuilder::BuildMainMenu(QMenuBar* menuBar, const Commands& commands,
                 setPicture(item, subEntry.imageIndex);
                 bindToCommand(item, commands.value(subEntry.onClick));
             }
-            item->setText(subEntry.caption);
-            item->setSeparator(subEntry.caption == separatorCaption);
+            setCaption(item, subEntry.caption);
         }
     }
 
@@ -284,9 +292,9 @@ void MainMenuBuilder::BuildListPopMenu(QMenu* menu, const Commands& commands)
     const QList<LanguageMenuItem> entries = language->popupMenu(
         QStringLiteral("MainForm"), QStringLiteral("MainVirtualTreeviewPopMenu"));
     for (const LanguageMenuItem& entry : entries) {
-        auto* item = new QAction(entry.caption, menu);
+        auto* item = new QAction(menu);
         item->setObjectName(entry.menuName);
-        item->setSeparator(entry.caption == separatorCaption);
+        setCaption(item, entry.caption);
         setPicture(item, entry.imageIndex);
         bindToCommand(item, commands.value(entry.onClick));
         menu->addAction(item);

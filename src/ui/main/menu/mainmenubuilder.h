@@ -38,7 +38,8 @@ public:
     using ItemCommand = std::function<void(QAction* item)>;
     using Commands = QHash<QString, Command>;
     using ItemCommands = QHash<QString, ItemCommand>;
-    // The picture of an ImageIndex; a null icon for none.
+    // The picture of an ImageIndex; a null icon for none. The program's own
+    // pictures unless the window gives others.
     using Pictures = std::function<QIcon(int imageIndex)>;
 
     static constexpr int FirstSkinTag = 100;

@@ -169,6 +169,57 @@ private slots:
         QVERIFY(expected.contains("mmNoteBookClick"));
     }
 
+    // Items with a picture show it; separators are lines, never a "-" heading.
+    void picturesAndSeparatorsAreShown_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << "English.lan";
+        QTest::newRow("Chinese") << "Chinese.lan";
+    }
+
+    void picturesAndSeparatorsAreShown()
+    {
+        QFETCH(QString, file);
+        TestLedger ledger(file);
+        ledger.logIn(admin);
+        QMenuBar bar;
+        QMenu listMenu;
+        MainMenuBuilder builder(ledger.controller());
+        builder.BuildMainMenu(&bar, {}, {});
+        builder.BuildListPopMenu(&listMenu, {});
+
+        const auto language = ledger.controller().LanguageRoot();
+        QList<LanguageMenuItem> entries;
+        for (const LanguageMenuItem& top : language->mainMenu().mainItems) {
+            entries += top.subItems;
+        }
+        entries += language->popupMenu("MainForm", "MainVirtualTreeviewPopMenu");
+        int pictures = 0;
+        int separators = 0;
+        for (const LanguageMenuItem& entry : entries) {
+            QAction* item = MainMenuBuilder::FindItem(&bar, entry.menuName);
+            if (!item) {
+                item = listMenu.findChild<QAction*>(entry.menuName);
+            }
+            QVERIFY2(item, qPrintable(entry.menuName));
+            if (entry.caption == "-") {
+                ++separators;
+                QVERIFY(item->isSeparator());
+                QVERIFY2(item->text().isEmpty(), qPrintable(entry.menuName));
+            } else if (entry.imageIndex >= 0) {
+                ++pictures;
+                const QPixmap picture = item->icon().pixmap(16, 16);
+                QVERIFY2(!picture.isNull(), qPrintable(entry.menuName));
+                QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(16, 16));
+            }
+        }
+        QVERIFY(pictures >= 25);
+        QVERIFY(separators >= 9);
+        // Different commands look different.
+        QVERIFY(MainMenuBuilder::FindItem(&bar, "mmBackup")->icon().pixmap(16).toImage() !=
+                MainMenuBuilder::FindItem(&bar, "mmRestore")->icon().pixmap(16).toImage());
+    }
+
     void skinAndLanguageItemsAreTaggedHintedAndChecked()
     {
         Menus menus;
