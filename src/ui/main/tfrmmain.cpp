@@ -41,7 +41,7 @@ namespace {
 const int panelWidths[TfrmMain::StatusPanelCount] = {177, 70, 150, 130, 50};
 constexpr int chartsAboveEntry = 50;
 // Room for a readable pie and its legend of eight slices and the rest.
-constexpr int usefulChartHeight = 340;
+constexpr int usefulChartHeight = 380;
 // The size a window opens at before the user gave it one: everything fits.
 constexpr int defaultWidth = 1024;
 constexpr int defaultHeight = 700;

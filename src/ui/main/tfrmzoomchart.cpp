@@ -98,6 +98,7 @@ void TfrmZoomChart::BuildControls()
     auto* proportions = new QWidget(pcMain);
     ctZoomShow = NewChartView(QStringLiteral("ctZoomShow"), proportions);
     ctZoomShow->viewport()->installEventFilter(this);
+    connect(ctZoomShow->chart(), &QChart::plotAreaChanged, this, &TfrmZoomChart::FitMarks);
     vtZoomData = new TTreeList(proportions);
     vtZoomData->setObjectName(QStringLiteral("vtZoomData"));
     vtZoomData->setRootIsDecorated(false);
@@ -153,9 +154,6 @@ bool TfrmZoomChart::eventFilter(QObject* watched, QEvent* event)
         (onChart(ctZoomShow) || onChart(ctZoomShow2))) {
         close();
         return true;
-    }
-    if (event->type() == QEvent::Resize && onChart(ctZoomShow)) {
-        FitMarks();
     }
     return TfrmBaseForm::eventFilter(watched, event);
 }
@@ -251,9 +249,12 @@ void TfrmZoomChart::FitMarks()
     if (!pie || pie->count() == 0) {
         return;
     }
-    const QSizeF area = ctZoomShow->viewport()->size();
-    const double radius = pie->pieSize() * std::min(area.width(), area.height()) / 2;
-    const QRectF room(-area.width() / 2, -area.height() / 2, area.width(), area.height());
+    const QRectF plot = ctZoomShow->chart()->plotArea();
+    if (plot.isEmpty()) {
+        return;
+    }
+    const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    const QRectF room(-plot.width() / 2, -plot.height() / 2, plot.width(), plot.height());
     QList<double> values;
     QList<QSizeF> sizes;
     for (const QPieSlice* slice : pie->slices()) {
@@ -265,7 +266,8 @@ void TfrmZoomChart::FitMarks()
             QTextDocumentFragment plain = QTextDocumentFragment::fromHtml(line);
             width = std::max(width, metrics.horizontalAdvance(plain.toPlainText()));
         }
-        sizes.append(QSizeF(width, metrics.height() * lines.size()));
+        // The chart draws a mark a little larger than its bare text.
+        sizes.append(QSizeF(width + 6, metrics.height() * lines.size() + 4));
     }
     const QList<bool> visible = PieLabelLayout::VisibleMarks(values, sizes, radius, room);
     for (qsizetype position = 0; position < pie->count(); ++position) {

@@ -109,6 +109,8 @@ const QColor sliceColours[] = {
     QColor(0xd62728), QColor(0x2ca02c), QColor(0x9467bd), QColor(0x8c564b), QColor(0xe377c2),
     QColor(0x17becf), QColor(0xbcbd22), QColor(0xaec7e8), QColor(0xffbb78), QColor(0x98df8a)};
 const QColor otherColour(0x9e9e9e);
+// The chart draws a mark a little larger than its bare text.
+const QSizeF markPadding(6, 4);
 
 QList<QColor> coloursOf(const ChartGrouping::GroupedSlices& grouped)
 {
@@ -123,6 +125,23 @@ QList<QColor> coloursOf(const ChartGrouping::GroupedSlices& grouped)
         }
     }
     return colours;
+}
+
+// Room between two date labels.
+constexpr double dateLabelGap = 16;
+
+// Every so many points gets its date, evenly spread, at most `most` of them.
+void labelDates(QCategoryAxis* dates, const QList<ChartData::Point>& points, int most)
+{
+    for (const QString& label : dates->categoriesLabels()) {
+        dates->remove(label);
+    }
+    const qsizetype step = std::max<qsizetype>(1, (points.size() + most - 1) / most);
+    for (qsizetype position = 0; position < points.size(); position += step) {
+        dates->append(points.at(position).label, points.at(position).x);
+    }
+    dates->setStartValue(0);
+    dates->setRange(0, double(points.size()) + 1);
 }
 
 // "name  amount" lines of what the summed slice holds.
@@ -237,17 +256,18 @@ QChartView* NavigationPanel::BuildProportionChart(QWidget* page)
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
     auto* series = new QPieSeries;
-    series->setPieSize(0.6);
+    // Room beside the pie for the marks of the large slices.
+    series->setPieSize(0.5);
     chart->addSeries(series);
     connect(series, &QPieSeries::hovered, this, &NavigationPanel::SliceHovered);
+    connect(chart, &QChart::plotAreaChanged, this, &NavigationPanel::FitPieToArea);
     chart->legend()->hide();
     QChartView* view = ChartViewOn(page, chart, "ctMain");
 
     lvScaleLegend = new TTreeList(page);
     lvScaleLegend->setObjectName(QStringLiteral("lvScaleLegend"));
     lvScaleLegend->SetColumns({{QString(), 100, true, TTreeList::SortKind::Text},
-                               {QString(), 70, true, TTreeList::SortKind::Money},
-                               {QString(), 50, true, TTreeList::SortKind::Money}});
+                               {QString(), 70, true, TTreeList::SortKind::Money}});
     lvScaleLegend->SetHeaderClickSorting(false);
     lvScaleLegend->setHeaderHidden(true);
     lvScaleLegend->setRootIsDecorated(false);
@@ -256,10 +276,9 @@ QChartView* NavigationPanel::BuildProportionChart(QWidget* page)
     lvScaleLegend->header()->setStretchLastSection(false);
     lvScaleLegend->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvScaleLegend->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    lvScaleLegend->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    layout->setStretchFactor(view, 3);
-    layout->addWidget(lvScaleLegend, 2);
+    layout->setStretchFactor(view, 1);
+    layout->addWidget(lvScaleLegend, 0);
     return view;
 }
 
@@ -276,8 +295,8 @@ QChartView* NavigationPanel::BuildHistoryChart(QWidget* page)
     chart->addSeries(series);
     auto* dates = new QCategoryAxis;
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    dates->setLabelsAngle(-90);
     chart->addAxis(dates, Qt::AlignBottom);
+    connect(chart, &QChart::plotAreaChanged, this, &NavigationPanel::LabelDates);
     series->attachAxis(dates);
     auto* amounts = new QValueAxis;
     amounts->setLabelFormat(QStringLiteral("%.0f"));
@@ -500,6 +519,9 @@ void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
     FitPieToArea();
 }
 
+// One line per slice, largest first: colour, name and amount; the share and,
+// for the summed rest, its parts in the line's tool tip. The legend is as high as
+// its lines, so that the pie gets the rest of the page.
 void NavigationPanel::FillLegend()
 {
     const Money total = totalOf(m_shown.slices);
@@ -507,36 +529,41 @@ void NavigationPanel::FillLegend()
     lvScaleLegend->Clear();
     for (qsizetype position = m_shown.slices.size() - 1; position >= 0; --position) {
         const ChartData::Slice& slice = m_shown.slices.at(position);
-        const QModelIndex row = lvScaleLegend->AddRow(
-            {slice.label, slice.value.toText(2), percentText(slice.value, total)});
+        const QModelIndex row = lvScaleLegend->AddRow({slice.label, slice.value.toText(2)});
         if (position < pies.size()) {
             lvScaleLegend->model()->setData(row, pies.at(position)->color(), Qt::DecorationRole);
         }
-        const bool summed = position == 0 && m_shown.HasOther();
-        const QString tip =
-            summed ? partLines(m_shown.otherParts).join(QLatin1Char('\n')) : slice.label;
-        lvScaleLegend->model()->setData(row, Qt::convertFromPlainText(tip, Qt::WhiteSpacePre),
-                                        Qt::ToolTipRole);
+        QStringList tip{slice.label + QStringLiteral("  ") + slice.value.toText(2) +
+                        QStringLiteral("  (") + percentText(slice.value, total) + QLatin1Char(')')};
+        if (position == 0 && m_shown.HasOther()) {
+            tip.append(partLines(m_shown.otherParts));
+        }
+        lvScaleLegend->model()->setData(
+            row, Qt::convertFromPlainText(tip.join(QLatin1Char('\n')), Qt::WhiteSpacePre),
+            Qt::ToolTipRole);
     }
+    const int rows = lvScaleLegend->RowCount();
+    const int rowHeight = rows > 0 ? lvScaleLegend->sizeHintForRow(0) : 0;
+    lvScaleLegend->setFixedHeight(rows * rowHeight + 2 * lvScaleLegend->frameWidth());
 }
 
-// Marks go where they fit beside their slice without touching one another;
-// the largest slices are marked first.
+// Marks go where they fit beside their slice, within the chart's plot area,
+// without touching one another; the largest slices are marked first.
 void NavigationPanel::FitPieToArea()
 {
     QPieSeries* series = pieOf(ctMain);
     const QList<QPieSlice*> pies = series->slices();
-    if (pies.isEmpty()) {
+    const QRectF plot = ctMain->chart()->plotArea();
+    if (pies.isEmpty() || plot.isEmpty()) {
         return;
     }
-    const QSizeF area = ctMain->viewport()->size();
-    const double radius = series->pieSize() * std::min(area.width(), area.height()) / 2;
-    const QRectF room(-area.width() / 2, -area.height() / 2, area.width(), area.height());
+    const double radius = series->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    const QRectF room(-plot.width() / 2, -plot.height() / 2, plot.width(), plot.height());
     QList<double> values;
     QList<QSizeF> sizes;
     for (const QPieSlice* pie : pies) {
         values.append(pie->value());
-        sizes.append(QFontMetricsF(pie->labelFont()).size(0, pie->label()));
+        sizes.append(QFontMetricsF(pie->labelFont()).size(0, pie->label()) + markPadding);
     }
     const QList<bool> visible = PieLabelLayout::VisibleMarks(values, sizes, radius, room);
     for (qsizetype position = 0; position < pies.size(); ++position) {
@@ -565,28 +592,19 @@ void NavigationPanel::SliceHovered(QPieSlice* slice, bool entered)
 }
 
 // One point per booking day, week or month (as ChartGrouping summed them),
-// numbered along the axis, which is labelled with the dates. At most
-// MostDateLabels of them are labelled; the points are marked while few enough
-// to be told apart.
+// numbered along the axis, which is labelled with the dates as far as they fit;
+// the points are marked while few enough to be told apart.
 void NavigationPanel::DrawPoints(const QList<ChartData::Point>& points)
 {
+    m_points = points;
     QChart* chart = ctHistory->chart();
     auto* series = static_cast<QLineSeries*>(chart->series().constFirst());
-    auto* dates = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).constFirst());
     auto* amounts = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).constFirst());
     chart->setTitle(QString());
     series->setName(QString());
     series->clear();
     series->clearPointsConfiguration();
-    for (const QString& label : dates->categoriesLabels()) {
-        dates->remove(label);
-    }
 
-    // A long curve labels every so many days, evenly spread: thousands of date
-    // labels would neither fit under the curve nor be readable, and laying
-    // them out would take the chart seconds.
-    const qsizetype labelStep =
-        std::max<qsizetype>(1, (points.size() + MostDateLabels - 1) / MostDateLabels);
     QList<QPointF> xy;
     xy.reserve(points.size());
     QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> pointColours;
@@ -598,19 +616,73 @@ void NavigationPanel::DrawPoints(const QList<ChartData::Point>& points)
             pointColours.insert(int(xy.size()),
                                 {{QXYSeries::PointConfiguration::Color, QColor(Qt::blue)}});
         }
-        if (xy.size() % labelStep == 0) {
-            dates->append(point.label, point.x);
-        }
         xy.append(QPointF(point.x, y));
         highest = std::max(highest, y);
     }
     series->replace(xy);
     series->setPointsVisible(marked);
     series->setPointsConfiguration(pointColours);
-    dates->setStartValue(0);
-    dates->setRange(0, points.size() + 1);
+    m_dateLabels = -1;
+    LabelDates();
     amounts->setRange(0, highest > 0 ? highest : 1);
     amounts->applyNiceNumbers();
+}
+
+// As many date labels as fit side by side under the curve, evenly spread: a
+// label squeezed into less room would be cut to nothing, and thousands of them
+// would take the chart seconds to lay out.
+void NavigationPanel::LabelDates()
+{
+    QChart* chart = ctHistory->chart();
+    auto* dates = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).constFirst());
+    // A curve on a page not shown yet has no plot area of its own: the page
+    // control's width tells what it will get, and the first showing corrects it.
+    const QRectF plot = chart->plotArea();
+    const double width =
+        ctHistory->isVisible() && !plot.isEmpty() ? plot.width() : pcBottom->width() * 0.8;
+    const int labels = DateLabelsThatFit(dates->labelsFont(), width, MostDateLabels);
+    if (labels != m_dateLabels) {
+        m_dateLabels = labels;
+        labelDates(dates, m_points, labels);
+    }
+}
+
+int NavigationPanel::DateLabelsThatFit(const QFont& font, double width, int most) const
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const ChartData::Point& point : m_points) {
+        widest = std::max(widest, metrics.horizontalAdvance(point.label));
+    }
+    const int fitting = widest > 0 ? int(width / (widest + dateLabelGap)) : most;
+    return std::clamp(fitting, 1, most);
+}
+
+// The curve with its date labels for the zoom window, which has room for more of them.
+std::unique_ptr<QChart> NavigationPanel::DatedHistoryChart() const
+{
+    QChart* small = ctHistory->chart();
+    const auto* source = static_cast<QLineSeries*>(small->series().constFirst());
+    const auto* sourceAmounts = static_cast<QValueAxis*>(small->axes(Qt::Vertical).constFirst());
+    auto chart = std::make_unique<QChart>();
+    chart->legend()->hide();
+    auto* line = new QLineSeries;
+    line->setPen(source->pen());
+    line->setPointsVisible(source->pointsVisible());
+    line->append(source->points());
+    chart->addSeries(line);
+    auto* dates = new QCategoryAxis;
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    labelDates(dates, m_points, MostZoomedDateLabels);
+    chart->addAxis(dates, Qt::AlignBottom);
+    line->attachAxis(dates);
+    auto* amounts = new QValueAxis;
+    amounts->setLabelFormat(sourceAmounts->labelFormat());
+    amounts->setRange(sourceAmounts->min(), sourceAmounts->max());
+    amounts->setTickCount(sourceAmounts->tickCount());
+    chart->addAxis(amounts, Qt::AlignLeft);
+    line->attachAxis(amounts);
+    return chart;
 }
 
 void NavigationPanel::SetChartsVisible(bool visible)
@@ -692,10 +764,8 @@ bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
     if (!onMain && watched != ctHistory->viewport()) {
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::Resize && onMain) {
-        FitPieToArea();
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit chartClicked();
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -703,7 +773,8 @@ bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
             const std::unique_ptr<QChart> named = NamedProportionChart();
             ZoomChart(ZoomProportion, named.get());
         } else if (ZoomChart) {
-            ZoomChart(ZoomHistory, ctHistory->chart());
+            const std::unique_ptr<QChart> dated = DatedHistoryChart();
+            ZoomChart(ZoomHistory, dated.get());
         }
         return true;
     }

@@ -16,6 +16,7 @@
 #include "ledger/texpensetypeinfo.h"
 
 class QChart;
+class QFont;
 class QChartView;
 class QPieSlice;
 class QGroupBox;
@@ -40,8 +41,10 @@ class NavigationPanel : public QWidget {
 public:
     enum ChartPage { ScalePage = 0, HistoryPage = 1 };
     enum ZoomMode { ZoomProportion = 0, ZoomHistory = 1 };
-    // The history curve labels at most this many of its points.
+    // The history curve labels as many of its points as fit under it, at most
+    // this many; the zoomed curve at most MostZoomedDateLabels.
     static constexpr int MostDateLabels = 12;
+    static constexpr int MostZoomedDateLabels = 8;
     // The curve marks its points while it has no more than this many.
     static constexpr int MostMarkedPoints = 60;
     // The small pie shows this many of its largest slices, the zoomed one this
@@ -93,8 +96,9 @@ public:
     // Opens the enlarged copy of a chart on a double click: ZoomProportion with a
     // pie of the MostZoomedSlices largest slices and the rest, labelled with the
     // names (the summed slice carries the property "parts", the names and amounts
-    // of what it sums), ZoomHistory with ctHistory's chart. The zoom window by
-    // default; empty, a double click is only a click.
+    // of what it sums), ZoomHistory with a copy of the curve labelled with up to
+    // MostZoomedDateLabels dates. The zoom window by default; empty, a double
+    // click is only a click.
     std::function<void(int mode, const QChart* chart)> ZoomChart;
 
 signals:
@@ -125,6 +129,9 @@ private:
     void DrawSlices(const QList<ChartData::Slice>& slices);
     void FillLegend();
     void DrawPoints(const QList<ChartData::Point>& points);
+    void LabelDates();
+    int DateLabelsThatFit(const QFont& font, double width, int most) const;
+    std::unique_ptr<QChart> DatedHistoryChart() const;
     void FollowSkin();
     QString OtherSlicesLabel() const;
     std::unique_ptr<QChart> NamedProportionChart() const;
@@ -138,6 +145,8 @@ private:
     mutable std::optional<TExpenseTypeInfo> m_focusedNode;
     QList<ChartData::Slice> m_allSlices;   // every slice of the proportion
     ChartGrouping::GroupedSlices m_shown;  // as drawn in ctMain
+    QList<ChartData::Point> m_points;      // as drawn in ctHistory
+    int m_dateLabels = -1;
 
     QSplitter* m_splitter = nullptr;
     QGroupBox* gbLeftTop = nullptr;

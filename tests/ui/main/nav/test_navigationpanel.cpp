@@ -369,8 +369,11 @@ void TestNavigationPanel::pieOfATopNodeHasOneSlicePerName()
     for (const QPieSlice* slice : view.pie()->slices()) {
         QVERIFY(slice->isLabelVisible());
     }
-    // The legend under the pie: largest first, amount and share on the right.
-    QCOMPARE(view.legend()->Text(view.legend()->Row(0), 2), QStringLiteral("66.7%"));
+    // The legend under the pie: largest first, the amount on the right, the share
+    // in the line's tool tip.
+    QTextDocument tip;
+    tip.setHtml(view.legend()->model()->index(0, 0).data(Qt::ToolTipRole).toString());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("Travel  100.00  (66.7%)"));
     QVERIFY(view.legend()->isVisible());
     QVERIFY(view.legend()->geometry().top() >= view.ctMain->geometry().bottom());
     // Squeezed into a small chart area the marks that no longer fit go; the
@@ -492,6 +495,7 @@ void TestNavigationPanel::curveHasOnePointPerBookingDay()
     Books books;
     books.setLayout("1", "0", "1");
     Panel view(books);
+    view.panel.resize(500, 700);  // room for three dates
     view.panel.FocusFirstNode();
     view.panel.RedrawCharts(view.filter());
 
@@ -536,15 +540,28 @@ void TestNavigationPanel::longCurveLabelsEvenlySpreadDays()
     view.panel.RedrawCharts(view.filter());
 
     QCOMPARE(view.curve()->points().size(), 30);
+    view.panel.SetActiveChartPage(NavigationPanel::HistoryPage);
+    QCoreApplication::processEvents();
     auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
-    // Every third day: 1, 4, ..., 28.
-    QCOMPARE(dates->categoriesLabels().size(), 10);
-    QCOMPARE(dates->categoriesLabels().first(), QStringLiteral("2008-03-02"));
-    QCOMPARE(dates->endValue("2008-04-01"), 4.0);
-    QCOMPARE(dates->categoriesLabels().last(), QStringLiteral("2008-04-25"));
+    // As many labels as fit side by side, evenly spread from the first day: none
+    // gets less room than its text needs.
+    const QStringList labels = dates->categoriesLabels();
+    QVERIFY(labels.size() >= 2);
+    QVERIFY(labels.size() < 30);
+    QCOMPARE(labels.first(), QStringLiteral("2008-03-02"));
+    const double step = dates->endValue(labels.at(1)) - dates->endValue(labels.at(0));
+    const double pixelsPerPoint = view.ctHistory->chart()->plotArea().width() / 31;
+    const QFontMetricsF metrics(dates->labelsFont());
+    for (int i = 1; i < labels.size(); ++i) {
+        QCOMPARE(dates->endValue(labels.at(i)) - dates->endValue(labels.at(i - 1)), step);
+        QVERIFY(step * pixelsPerPoint >= metrics.horizontalAdvance(labels.at(i)));
+    }
+    // A wider chart has room for more.
+    view.panel.resize(500, 700);
+    QCoreApplication::processEvents();
+    QVERIFY(dates->categoriesLabels().size() > labels.size());
 }
 
-// Ten years of booking days would be a scribble: the curve sums them per month.
 void TestNavigationPanel::longPeriodCurveIsSummedPerMonth()
 {
     Books books;
@@ -555,6 +572,7 @@ void TestNavigationPanel::longPeriodCurveIsSummedPerMonth()
     books.addRecord(travel, "3", "2009-01-31");
     books.addRecord(travel, "7", "2017-12-01");
     Panel view(books);
+    view.panel.resize(500, 700);
     view.panel.FocusFirstNode();
     view.panel.RedrawCharts(view.filter());
 
@@ -636,16 +654,26 @@ void TestNavigationPanel::chartClicksAndZoom()
     QCOMPARE(zoomMode, int(NavigationPanel::ZoomProportion));
     QCOMPARE(zoomedMarks, (QStringList{"Lunch<br>13.33%", "Food<br>20.00%", "Travel<br>66.67%"}));
 
-    QList<QPair<int, const QChart*>> zooms;
-    view.panel.ZoomChart = [&zooms](int mode, const QChart* chart) { zooms.append({mode, chart}); };
+    // The curve goes to the zoom window as a copy with room for more dates.
+    QList<int> zoomModes;
+    QList<QPointF> zoomedPoints;
+    QStringList zoomedDates;
+    view.panel.ZoomChart = [&](int mode, const QChart* chart) {
+        zoomModes.append(mode);
+        zoomedPoints = static_cast<QLineSeries*>(chart->series().at(0))->points();
+        zoomedDates = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).at(0))
+                          ->categoriesLabels();
+    };
     view.panel.SetActiveChartPage(NavigationPanel::HistoryPage);
     QTest::mouseDClick(view.ctHistory->viewport(), Qt::LeftButton);
-    QCOMPARE(zooms, (QList<QPair<int, const QChart*>>{{1, view.ctHistory->chart()}}));
+    QCOMPARE(zoomModes, QList<int>{int(NavigationPanel::ZoomHistory)});
+    QCOMPARE(zoomedPoints, view.curve()->points());
+    QCOMPARE(zoomedDates, (QStringList{"2008-03-02", "2008-03-05", "2008-03-09"}));
 
     // Without a zoom window a double click is harmless.
     view.panel.ZoomChart = nullptr;
     QTest::mouseDClick(view.ctHistory->viewport(), Qt::LeftButton);
-    QCOMPARE(zooms.size(), 1);
+    QCOMPARE(zoomModes.size(), 1);
 }
 
 void TestNavigationPanel::textsAndChartArea()
