@@ -128,20 +128,26 @@ QList<QColor> coloursOf(const ChartGrouping::GroupedSlices& grouped)
 }
 
 // Room between two date labels.
-constexpr double dateLabelGap = 16;
+constexpr double dateLabelGap = 10;
 
-// Every so many points gets its date, evenly spread, at most `most` of them.
+// The axis is cut into at most `most` equal stretches of points, each labelled in
+// its middle with the date of its middle point: the chart gives a label the width
+// of its stretch, so equal stretches wide enough for a date show every date whole.
 void labelDates(QCategoryAxis* dates, const QList<ChartData::Point>& points, int most)
 {
     for (const QString& label : dates->categoriesLabels()) {
         dates->remove(label);
     }
-    const qsizetype step = std::max<qsizetype>(1, (points.size() + most - 1) / most);
-    for (qsizetype position = 0; position < points.size(); position += step) {
-        dates->append(points.at(position).label, points.at(position).x);
+    const qsizetype count = points.size();
+    const qsizetype stretches = std::min<qsizetype>(count, std::max(1, most));
+    dates->setStartValue(0.5);
+    for (qsizetype stretch = 1; stretch <= stretches; ++stretch) {
+        const double start = 0.5 + double(count) * double(stretch - 1) / double(stretches);
+        const double end = 0.5 + double(count) * double(stretch) / double(stretches);
+        const qsizetype middle = std::clamp<qsizetype>(qsizetype((start + end) / 2), 1, count);
+        dates->append(points.at(middle - 1).label, end);
     }
-    dates->setStartValue(0);
-    dates->setRange(0, double(points.size()) + 1);
+    dates->setRange(0.5, double(count) + 0.5);
 }
 
 // "name  amount" lines of what the summed slice holds.
@@ -294,7 +300,7 @@ QChartView* NavigationPanel::BuildHistoryChart(QWidget* page)
     series->setMarkerSize(6);
     chart->addSeries(series);
     auto* dates = new QCategoryAxis;
-    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     chart->addAxis(dates, Qt::AlignBottom);
     connect(chart, &QChart::plotAreaChanged, this, &NavigationPanel::LabelDates);
     series->attachAxis(dates);
@@ -654,7 +660,9 @@ int NavigationPanel::DateLabelsThatFit(const QFont& font, double width, int most
     for (const ChartData::Point& point : m_points) {
         widest = std::max(widest, metrics.horizontalAdvance(point.label));
     }
-    const int fitting = widest > 0 ? int(width / (widest + dateLabelGap)) : most;
+    // The chart keeps a margin of its own around each label: a stretch needs
+    // clearly more than the bare text.
+    const int fitting = widest > 0 ? int(width / (widest * 1.4 + dateLabelGap)) : most;
     return std::clamp(fitting, 1, most);
 }
 
@@ -672,7 +680,7 @@ std::unique_ptr<QChart> NavigationPanel::DatedHistoryChart() const
     line->append(source->points());
     chart->addSeries(line);
     auto* dates = new QCategoryAxis;
-    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     labelDates(dates, m_points, MostZoomedDateLabels);
     chart->addAxis(dates, Qt::AlignBottom);
     line->attachAxis(dates);

@@ -44,7 +44,7 @@ public:
     // The history curve labels as many of its points as fit under it, at most
     // this many; the zoomed curve at most MostZoomedDateLabels.
     static constexpr int MostDateLabels = 12;
-    static constexpr int MostZoomedDateLabels = 8;
+    static constexpr int MostZoomedDateLabels = 6;
     // The curve marks its points while it has no more than this many.
     static constexpr int MostMarkedPoints = 60;
     // The small pie shows this many of its largest slices, the zoomed one this

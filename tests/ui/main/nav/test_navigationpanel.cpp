@@ -503,8 +503,9 @@ void TestNavigationPanel::curveHasOnePointPerBookingDay()
              (QList<QPointF>{QPointF(1, 42), QPointF(2, 8), QPointF(3, 100)}));
     auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
     QCOMPARE(dates->categoriesLabels(), (QStringList{"2008-03-02", "2008-03-05", "2008-03-09"}));
-    QCOMPARE(dates->endValue("2008-03-05"), 2.0);
-    QCOMPARE(dates->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+    // Each date is the middle of its stretch of the axis.
+    QCOMPARE(dates->endValue("2008-03-05"), 2.5);
+    QCOMPARE(dates->labelsPosition(), QCategoryAxis::AxisLabelsPositionCenter);
     QVERIFY(!view.ctHistory->chart()->legend()->isVisible());
     QCOMPARE(view.curve()->pen().color(), QColor(Qt::red));
     QVERIFY(view.curve()->pointsVisible());
@@ -543,18 +544,20 @@ void TestNavigationPanel::longCurveLabelsEvenlySpreadDays()
     view.panel.SetActiveChartPage(NavigationPanel::HistoryPage);
     QCoreApplication::processEvents();
     auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
-    // As many labels as fit side by side, evenly spread from the first day: none
-    // gets less room than its text needs.
+    // As many labels as fit side by side, each in the middle of an equal stretch
+    // of the axis that is wide enough for it.
     const QStringList labels = dates->categoriesLabels();
     QVERIFY(labels.size() >= 2);
     QVERIFY(labels.size() < 30);
-    QCOMPARE(labels.first(), QStringLiteral("2008-03-02"));
-    const double step = dates->endValue(labels.at(1)) - dates->endValue(labels.at(0));
-    const double pixelsPerPoint = view.ctHistory->chart()->plotArea().width() / 31;
+    QVERIFY(labels.first() > QStringLiteral("2008-03-01"));
+    const double pixelsPerPoint = view.ctHistory->chart()->plotArea().width() / 30;
     const QFontMetricsF metrics(dates->labelsFont());
-    for (int i = 1; i < labels.size(); ++i) {
-        QCOMPARE(dates->endValue(labels.at(i)) - dates->endValue(labels.at(i - 1)), step);
-        QVERIFY(step * pixelsPerPoint >= metrics.horizontalAdvance(labels.at(i)));
+    double start = dates->startValue();
+    for (int i = 0; i < labels.size(); ++i) {
+        const double room = (dates->endValue(labels.at(i)) - start) * pixelsPerPoint;
+        QVERIFY(room >= metrics.horizontalAdvance(labels.at(i)));
+        QVERIFY(i == 0 || labels.at(i) > labels.at(i - 1));
+        start = dates->endValue(labels.at(i));
     }
     // A wider chart has room for more.
     view.panel.resize(500, 700);
