@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "budget/ui/tfrmwarningmoney.h"
 #include "core/appinfo.h"
@@ -316,8 +317,12 @@ void TfrmMain::ApplyViewOptions()
         m_navigation->SetActiveChartPage(options.ScaleOrCurveActive());
     }
     m_navigation->SetChartsVisible(view.ShowChart());
-    m_navigation->SetChartAreaHeight(
-        qMax(m_entry->sizeHint().height() + chartsAboveEntry, usefulChartHeight));
+    // About half the left panel of the window's height (not laid out yet: the
+    // stored height tells it), never less than a pie and its legend need.
+    const int storedHeight = options.GetOptionInt(QStringLiteral("frmMainH"));
+    const int windowHeight = storedHeight > 0 ? storedHeight : defaultHeight;
+    m_navigation->SetChartAreaHeight(std::max({m_entry->sizeHint().height() + chartsAboveEntry,
+                                           usefulChartHeight, (windowHeight - 100) / 2}));
     m_list->SetGridLines(view.ShowGridLine());
     SkinManager::Apply(options.cSkinFile, m_dataDir, m_shareDir);
     MainMenuBuilder::ApplyViewSettings(menuBar(), view);
