@@ -30,6 +30,23 @@ QString segment(int number)
     return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
+// A category drawn as often as its weight says among all of the kind.
+int pickByWeight(const QList<HouseholdNames::Habit>& habits, QRandomGenerator& random)
+{
+    int total = 0;
+    for (const HouseholdNames::Habit& habit : habits) {
+        total += habit.weight;
+    }
+    int drawn = int(random.bounded(total));
+    for (int position = 0; position < habits.size(); ++position) {
+        drawn -= habits.at(position).weight;
+        if (drawn < 0) {
+            return position;
+        }
+    }
+    return int(habits.size()) - 1;
+}
+
 }  // namespace
 
 HouseholdLedger::HouseholdLedger(TSystemController& controller) : m_controller(controller) {}
@@ -40,8 +57,7 @@ QStringList HouseholdLedger::UserNames()
             QStringLiteral("clara")};
 }
 
-bool HouseholdLedger::Generate(int records, const QDate& lastDay,
-                               HouseholdNames::Language language)
+bool HouseholdLedger::Generate(int records, const QDate& lastDay, HouseholdNames::Language language)
 {
     StoreTransaction transaction(m_controller.Connection());
     m_names = HouseholdNames(language);
@@ -91,14 +107,16 @@ bool HouseholdLedger::AddMoneyTypes(UserBasics& user)
 bool HouseholdLedger::AddCategories(UserBasics& user)
 {
     QSqlQuery insert(m_controller.Connection());
-    insert.prepare(QStringLiteral("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,PY,"
-                                  "cMoneyType,cFundType,fMoney,cUserName,cRemark) "
-                                  "values(?,?,?,?,?,?,'','',0,?,'')"));
+    insert.prepare(
+        QStringLiteral("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,PY,"
+                       "cMoneyType,cFundType,fMoney,cUserName,cRemark) "
+                       "values(?,?,?,?,?,?,'','',0,?,'')"));
     const auto add = [&](bool payout, const QString& code, const QString& parent,
-                         const QString& name) {
+                         const QString& name, const HouseholdNames::Habit& habit = {}) {
         const QString id = TSystemController::NewId();
         (payout ? user.payoutIds : user.incomeIds).append(id);
         (payout ? user.payoutCodes : user.incomeCodes).append(code);
+        (payout ? user.payoutHabits : user.incomeHabits).append(habit);
         return run(insert, {id, code, parent, payout ? QStringLiteral("1") : QStringLiteral("0"),
                             name, m_controller.GetPY(name), user.name});
     };
@@ -115,7 +133,8 @@ bool HouseholdLedger::AddCategories(UserBasics& user)
                 }
                 for (int leaf = 1; leaf <= 6; ++leaf) {
                     if (!add(payout, middleCode + segment(leaf), middleCode,
-                             m_names.Category(payout, top, middle, leaf))) {
+                             m_names.Category(payout, top, middle, leaf),
+                             HouseholdNames::HabitOf(payout, top, middle, leaf))) {
                         return false;
                     }
                 }
@@ -131,9 +150,10 @@ bool HouseholdLedger::AddRecords(int records, const QDate& lastDay)
     const QDate firstDay = lastDay.addYears(-10).addDays(1);
     const qint64 days = firstDay.daysTo(lastDay) + 1;
     QSqlQuery insert(m_controller.Connection());
-    insert.prepare(QStringLiteral("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,"
-                                  "cMoneyType,fMoney,dDate,cRemark,cUserName,InputDate) "
-                                  "values(?,?,?,?,?,?,?,?,?,?)"));
+    insert.prepare(
+        QStringLiteral("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,"
+                       "cMoneyType,fMoney,dDate,cRemark,cUserName,InputDate) "
+                       "values(?,?,?,?,?,?,?,?,?,?)"));
     const QStringList payoutRemarks = m_names.Remarks(true);
     const QStringList incomeRemarks = m_names.Remarks(false);
     for (qint64 i = 0; i < records; ++i) {
@@ -141,20 +161,23 @@ bool HouseholdLedger::AddRecords(int records, const QDate& lastDay)
         const bool payout = random.bounded(5) != 0;
         const QStringList& ids = payout ? user.payoutIds : user.incomeIds;
         const QStringList& codes = payout ? user.payoutCodes : user.incomeCodes;
-        const int pick = int(random.bounded(ids.size()));
+        const QList<HouseholdNames::Habit>& habits = payout ? user.payoutHabits : user.incomeHabits;
+        const int pick = pickByWeight(habits, random);
+        const HouseholdNames::Habit& habit = habits.at(pick);
         const QDate day = firstDay.addDays(i * days / records);
-        const qint64 cents = payout ? random.bounded(100, 30000) : random.bounded(1000, 300000);
+        const qint64 cents =
+            random.bounded(qint64(habit.lowest) * 100, qint64(habit.highest) * 100 + 1);
         const QDateTime input(day, QTime(int(random.bounded(7, 23)), int(random.bounded(60))));
         const QStringList& remarks = payout ? payoutRemarks : incomeRemarks;
         // Most people write a remark now and then, not on every record.
         const QString remark =
             i % 7 == 0 ? remarks.at(int(random.bounded(remarks.size()))) : QString();
-        if (!run(insert, {TSystemController::NewId(), payout ? QStringLiteral("1") : QStringLiteral("0"),
-                          ids.at(pick), codes.at(pick),
-                          user.moneyTypes.at(int(random.bounded(user.moneyTypes.size()))),
-                          Money::fromCents(cents).toStoreValue(), DateText::fromDate(day),
-                          remark, user.name,
-                          DateText::fromDateTime(input)})) {
+        if (!run(insert,
+                 {TSystemController::NewId(), payout ? QStringLiteral("1") : QStringLiteral("0"),
+                  ids.at(pick), codes.at(pick),
+                  user.moneyTypes.at(int(random.bounded(user.moneyTypes.size()))),
+                  Money::fromCents(cents).toStoreValue(), DateText::fromDate(day), remark,
+                  user.name, DateText::fromDateTime(input)})) {
             return false;
         }
     }

@@ -38,6 +38,7 @@ private:
         QStringList moneyTypes;
         QStringList incomeIds, incomeCodes;
         QStringList payoutIds, payoutCodes;
+        QList<HouseholdNames::Habit> incomeHabits, payoutHabits;
     };
 
     bool AddUser(const QString& name);

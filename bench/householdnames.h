@@ -17,6 +17,17 @@ public:
     // (0..6): a zero segment names the category one level up, so (1, 0, 0) is
     // the top category "001", (1, 2, 0) is "001002" and (1, 2, 3) "001002003".
     QString Category(bool payout, int top, int middle, int leaf) const;
+
+    // How a household books on a category: how often (a weight among all the
+    // categories of the kind; 0 for one nobody books on directly) and the range
+    // of one booking, in whole units of money. Rent is booked once a month and
+    // large, coffee often and small, so that charts look like a real household's.
+    struct Habit {
+        int weight = 0;
+        int lowest = 0;
+        int highest = 0;
+    };
+    static Habit HabitOf(bool payout, int top, int middle, int leaf);
     QStringList MoneyTypes() const;
     QStringList Remarks(bool payout) const;
     QString DisplayName(const QString& userName) const;

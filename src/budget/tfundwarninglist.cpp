@@ -1,7 +1,5 @@
 #include "budget/tfundwarninglist.h"
 
-#include "ledger/list/amounttext.h"
-
 #include <QSqlQuery>
 
 #include "core/silentabort.h"
@@ -100,7 +98,7 @@ QStringList TFundWarningList::SortTexts(const TWarningMoneyInfo& line)
 
 QString TFundWarningList::AmountText(Money amount)
 {
-    return AmountText::Shortest(amount);
+    return amount.toText(2);
 }
 
 QStringList TFundWarningList::TypeNames() const

@@ -58,13 +58,13 @@ public:
     // the language file describes them; a column it leaves out has no title.
     QList<LanguageColumn> Columns() const;
     // What the columns show: the names, the year, the month as two digits, the
-    // amount in its shortest decimal form, the remark.
+    // amount with two decimals, the remark.
     static QStringList ColumnTexts(const TWarningMoneyInfo& line);
     // What the columns sort by, compared as texts: the month right-aligned in two
     // places and the amount with two decimals right-aligned in twenty, so that
     // both order by value; the other columns sort by what they show.
     static QStringList SortTexts(const TWarningMoneyInfo& line);
-    // "300", "300.5", "0.25": no grouping, no trailing zeros.
+    // "300.00", "300.50", "0.25": two decimals as in every list, no grouping.
     static QString AmountText(Money amount);
 
     // --- display names -------------------------------------------------------------

@@ -81,8 +81,8 @@ void TestFundWarningList::listsAllLimitsOrOnlyOwn_data()
 {
     QTest::addColumn<bool>("showAll");
     QTest::addColumn<QStringList>("amounts");
-    QTest::newRow("from the main window: own limits") << false << QStringList{"300"};
-    QTest::newRow("from the user administration: all") << true << QStringList{"300", "500"};
+    QTest::newRow("from the main window: own limits") << false << QStringList{"300.00"};
+    QTest::newRow("from the user administration: all") << true << QStringList{"300.00", "500.00"};
 }
 
 void TestFundWarningList::listsAllLimitsOrOnlyOwn()
@@ -127,11 +127,11 @@ void TestFundWarningList::linesShowAndSortByTheListRules_data()
     QTest::addColumn<QStringList>("sortedBy");
     QTest::newRow("quota in March")
         << quota << forbid << 3 << "300"
-        << QStringList{"Quota", "Refuse the payout", "2006", "03", "300", "r"}
+        << QStringList{"Quota", "Refuse the payout", "2006", "03", "300.00", "r"}
         << QStringList{"Quota", "Refuse the payout", "2006", " 3", "              300.00", "r"};
     QTest::newRow("warning line in November with cents")
         << warningLine << notify << 11 << "1234.5"
-        << QStringList{"Warning line", "Notify only", "2006", "11", "1234.5", "r"}
+        << QStringList{"Warning line", "Notify only", "2006", "11", "1234.50", "r"}
         << QStringList{"Warning line", "Notify only", "2006", "11", "             1234.50", "r"};
     QTest::newRow("codes without a name")
         << QStringLiteral("7") << QStringLiteral("x") << 1 << "0.05"

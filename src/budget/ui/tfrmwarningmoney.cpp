@@ -128,8 +128,12 @@ void TfrmWarningMoney::DoLoadLanguage()
 
     QList<TTreeList::Column> columns;
     for (const LanguageColumn& column : m_list.Columns()) {
+        // The amount column is a money column: it stands right-aligned. Its rows
+        // still sort by the texts SortTexts gives them.
+        const auto kind = columns.size() == TFundWarningList::ColMoney ? TTreeList::SortKind::Money
+                                                                       : TTreeList::SortKind::Text;
         columns.append({column.title, column.width > 0 ? column.width : defaultColumnWidth, true,
-                        TTreeList::SortKind::Text, column.position});
+                        kind, column.position});
     }
     vtMain->SetColumns(columns);
     // Titles differ in length between the languages: a column never cuts its own,

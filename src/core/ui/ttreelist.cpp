@@ -74,8 +74,10 @@ void TTreeList::SetColumns(const QList<Column>& columns)
     m_model->setColumnCount(int(columns.size()));
     m_sortKinds.clear();
     for (int column = 0; column < columns.size(); ++column) {
-        m_model->setHorizontalHeaderItem(column, new QStandardItem(columns[column].title));
+        auto* title = new QStandardItem(columns[column].title);
         m_sortKinds.append(columns[column].sortKind);
+        AlignCell(title, column);
+        m_model->setHorizontalHeaderItem(column, title);
     }
     PlaceColumns(columns);
     m_sortColumn = -1;
@@ -91,6 +93,14 @@ int TTreeList::ColumnCount() const
 QString TTreeList::ColumnTitle(int column) const
 {
     return m_model->headerData(column, Qt::Horizontal).toString();
+}
+
+// Amounts stand right-aligned, so that their decimal points line up.
+void TTreeList::AlignCell(QStandardItem* cell, int column) const
+{
+    if (ColumnSortKind(column) == SortKind::Money) {
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 TTreeList::SortKind TTreeList::ColumnSortKind(int column) const
@@ -117,6 +127,7 @@ QModelIndex TTreeList::AddRow(const QStringList& texts, const QVariant& record,
     for (int column = 0; column < columns; ++column) {
         auto* cell = new QStandardItem(column < texts.size() ? texts[column] : QString());
         cell->setEditable(false);
+        AlignCell(cell, column);
         cells.append(cell);
     }
     cells.first()->setData(record, RecordRole);
@@ -151,6 +162,7 @@ void TTreeList::AddRows(const QList<NewRow>& rows)
                 auto* cell = new QStandardItem(column < row.texts.size() ? row.texts[column]
                                                                          : QString());
                 cell->setEditable(false);
+                AlignCell(cell, column);
                 if (foreground.isValid()) {
                     cell->setData(foreground, Qt::ForegroundRole);
                 }

@@ -29,6 +29,7 @@ class QStandardItemModel;
 // stable: rows that compare equal keep their order. A left click on a column head
 // makes that column the sort column, ascending, or reverses the direction when it
 // already is the sort column; trees switch this off with SetHeaderClickSorting.
+// Money columns, heads and cells, are right-aligned.
 class TTreeList : public ListViewBase {
     Q_OBJECT
 public:
@@ -106,6 +107,7 @@ public:
 private:
     void HeaderClicked(int column);
     QStandardItem* ItemAt(const QModelIndex& row, int column) const;
+    void AlignCell(QStandardItem* cell, int column) const;
     QList<QStandardItem*> ItemsOfColumn(int column) const;
     void RankRows(int column);
     std::function<bool(int, int)> CellComparison(const QList<QStandardItem*>& cells,

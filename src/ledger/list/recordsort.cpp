@@ -4,7 +4,6 @@
 #include <numeric>
 #include <utility>
 
-#include "ledger/list/amounttext.h"
 
 namespace {
 
@@ -30,6 +29,15 @@ void RecordSort::HeaderClicked(int column)
     m_order = m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
+void RecordSort::SetOrder(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount) {
+        return;
+    }
+    m_column = column;
+    m_order = order;
+}
+
 QString RecordSort::ColumnText(const TExpenseInfo& record, int column)
 {
     switch (column) {
@@ -40,7 +48,7 @@ QString RecordSort::ColumnText(const TExpenseInfo& record, int column)
         case MoneyType:
             return record.MoneyTypeName;
         case Amount:
-            return AmountText::Shortest(record.fMoney);
+            return record.fMoney.toText(2);
         case Date:
             return record.dDate;
         case Remark:

@@ -29,8 +29,14 @@ public:
     // A left click on a header: another column becomes the sort column; either
     // way the direction turns round.
     void HeaderClicked(int column);
+    // Takes over a sort column and direction chosen before (a column out of
+    // range changes nothing).
+    void SetOrder(int column, Qt::SortOrder order);
+    // True while the lines stand as the list is filled: type name, ascending.
+    bool IsFillOrder() const { return m_column == TypeName && m_order == Qt::AscendingOrder; }
 
-    // The text a line shows in a column; the amount as its shortest decimal text.
+    // The text a line shows in a column; the amount with two decimals, as every
+    // list of the program shows amounts.
     static QString ColumnText(const TExpenseInfo& record, int column);
     // Negative, zero or positive as `a` sorts before, with or after `b` ascending.
     int Compare(const TExpenseInfo& a, const TExpenseInfo& b, int column) const;

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "budget/ui/tfrmwarningmoney.h"
 #include "core/appinfo.h"
@@ -41,6 +42,11 @@ namespace {
 
 const int panelWidths[TfrmMain::StatusPanelCount] = {177, 70, 150, 130, 50};
 constexpr int chartsAboveEntry = 50;
+// Room for a readable pie and its legend of eight slices and the rest.
+constexpr int usefulChartHeight = 380;
+// The size a window opens at before the user gave it one: everything fits.
+constexpr int defaultWidth = 1024;
+constexpr int defaultHeight = 700;
 
 // Function keys and the commands they run, by the menu item that carries each.
 struct FunctionKey {
@@ -152,13 +158,15 @@ void TfrmMain::ConnectPanels()
     });
     connect(m_list, &RecordListPanel::refreshStarted, this, [this] { m_entry->SetOkEnabled(false); });
     connect(m_list, &RecordListPanel::refreshFinished, this, [this] { m_entry->SetOkEnabled(true); });
+    // The charts show what the list shows, whoever refreshed it (a delete, a tab).
+    connect(m_list, &RecordListPanel::listRefreshed, this, &TfrmMain::RedrawCharts);
     connect(m_list, &RecordListPanel::listContextMenuRequested, this,
             [this](const QPoint& position) { m_listMenu->popup(position); });
     connect(m_entry, &EntryPanel::recordAdded, this, &TfrmMain::RecordAdded);
     // Other windows ask for a reload after changing money types, categories,
     // grants or options, and for a refresh after changing a record.
     connect(&m_controller, &TSystemController::mainReloadRequested, this,
-            [this] { InitMainWindow(true); });
+            &TfrmMain::ReloadMainWindow);
     connect(&m_controller, &TSystemController::mainRefreshRequested, this, &TfrmMain::RefreshList);
 
     for (const FunctionKey& fk : functionKeys) {
@@ -291,6 +299,7 @@ void TfrmMain::InitMainWindow(bool fullSetup)
     if (fullSetup) {
         ApplyViewOptions();
         m_entry->ResetEntry();
+        m_navigation->ShowFirstTreePage();
     }
     m_navigation->FocusFirstNode();
 }
@@ -300,6 +309,13 @@ void TfrmMain::ShowCaption()
 {
     const QString caption = m_controller.Text(QStringLiteral("MainForm"), QStringLiteral("Caption"));
     setWindowTitle(caption.isEmpty() ? AppInfo::applicationTitle() : caption);
+}
+
+void TfrmMain::ReloadMainWindow()
+{
+    const QByteArray columns = m_list->ColumnState();
+    InitMainWindow(true);
+    m_list->RestoreColumnState(columns);
 }
 
 void TfrmMain::ApplyViewOptions()
@@ -313,7 +329,12 @@ void TfrmMain::ApplyViewOptions()
         m_navigation->SetActiveChartPage(options.ScaleOrCurveActive());
     }
     m_navigation->SetChartsVisible(view.ShowChart());
-    m_navigation->SetChartAreaHeight(m_entry->sizeHint().height() + chartsAboveEntry);
+    // About half the left panel of the window's height (not laid out yet: the
+    // stored height tells it), never less than a pie and its legend need.
+    const int storedHeight = options.GetOptionInt(QStringLiteral("frmMainH"));
+    const int windowHeight = storedHeight > 0 ? storedHeight : defaultHeight;
+    m_navigation->SetChartAreaHeight(std::max({m_entry->sizeHint().height() + chartsAboveEntry,
+                                           usefulChartHeight, (windowHeight - 100) / 2}));
     m_list->SetGridLines(view.ShowGridLine());
     SkinManager::Apply(options.cSkinFile, m_dataDir, m_shareDir);
     MainMenuBuilder::ApplyViewSettings(menuBar(), view);
@@ -331,7 +352,7 @@ void TfrmMain::RestoreSize()
     }
     const int height = options->GetOptionInt(QStringLiteral("frmMainH"));
     const int width = options->GetOptionInt(QStringLiteral("frmMainW"));
-    resize(width > 0 ? width : 960, height > 0 ? height : 640);
+    resize(width > 0 ? width : defaultWidth, height > 0 ? height : defaultHeight);
 }
 
 void TfrmMain::StoreSize()
@@ -348,7 +369,11 @@ void TfrmMain::StoreSize()
 void TfrmMain::RefreshList()
 {
     m_list->RefreshList();
-    m_navigation->RedrawCharts(m_list->Filter());
+}
+
+void TfrmMain::RedrawCharts()
+{
+    m_controller.RunCommand([this] { m_navigation->RedrawCharts(m_list->Filter()); });
 }
 
 void TfrmMain::NodeFocused(const TExpenseTypeInfo& node)
@@ -489,8 +514,11 @@ void TfrmMain::Relogged()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    const int leftWidth = m_navigation->isVisible() ? m_navigation->width() : 0;
-    if (m_controller.UserOption &&
+    TUserOption* options = m_controller.UserOption.get();
+    // Hidden trees have no width of their own: the one they will come back with stays.
+    const int leftWidth = !options || m_navigation->isVisible() ? m_navigation->width()
+                                                                : options->LeftTreeWidth();
+    if (options &&
         !ViewSettings(m_controller).CloseQuery(leftWidth, m_navigation->ActiveChartPage())) {
         event->ignore();
         return;

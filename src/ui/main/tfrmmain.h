@@ -41,6 +41,9 @@ public:
     // (Re)builds everything for the logged-in user; in language mode only the texts
     // and menus, keeping the shown user, the tabs and the money types.
     void InitMainWindow(bool fullSetup);
+    // The reload notification: everything is set up again as after the login,
+    // but the user's arrangement of the list's columns stays as it is.
+    void ReloadMainWindow();
     void RefreshList();
 
     // Runs the command bound to a handler name; false when there is none.
@@ -72,6 +75,7 @@ private:
     void ShowCaption();
     void ApplyViewOptions();
     void RestoreSize();
+    void RedrawCharts();
     void StoreSize();
     void GreetAfterLogin();
     void NodeFocused(const TExpenseTypeInfo& node);

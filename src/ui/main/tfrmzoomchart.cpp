@@ -6,10 +6,11 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -18,23 +19,35 @@
 #include <QSplineSeries>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <numeric>
 
+#include "core/money.h"
 #include "core/systemcontroller.h"
+#include "core/ui/ttreelist.h"
+#include "ui/main/nav/chartskin.h"
+#include "ui/main/nav/pielabellayout.h"
 
 namespace {
 
-constexpr int initialWidth = 640;
-constexpr int initialHeight = 480;
+constexpr int initialWidth = 800;
+constexpr int initialHeight = 520;
 
-// A slice's mark: its label over its share of the whole. Chart labels are
-// rich text, so the line break is an HTML one.
-QString MarkOf(const QString& label, double value, double sum)
+QString shareText(double value, double sum)
 {
     const double share = sum != 0 ? 100.0 * value / sum : 0.0;
-    return label.toHtmlEscaped() + QStringLiteral("<br>") + QString::number(share, 'f', 2) +
-           QLatin1Char('%');
+    return QString::number(share, 'f', 2) + QLatin1Char('%');
+}
+
+// A slice's mark: its label over its share of the whole. Chart labels are
+// rich text, so the label is escaped and the line break is an HTML one.
+QString MarkOf(const QString& label, double value, double sum)
+{
+    return label.toHtmlEscaped() + QStringLiteral("<br>") + shareText(value, sum);
 }
 
 QChartView* NewChartView(const QString& name, QWidget* parent)
@@ -64,6 +77,7 @@ TfrmZoomChart::TfrmZoomChart(TSystemController& controller, int mode, const QCha
         }
     }
     pcMain->setCurrentIndex(m_mode);
+    FollowSkin();
     KeepSizeInOptions(QStringLiteral("frmZoomChart"));
     connect(btnClose, &QPushButton::clicked, this, &TfrmZoomChart::accept);
 }
@@ -81,9 +95,28 @@ void TfrmZoomChart::BuildControls()
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->hide();
     pcMain->setDocumentMode(true);
-    ctZoomShow = NewChartView(QStringLiteral("ctZoomShow"), pcMain);
+    auto* proportions = new QWidget(pcMain);
+    ctZoomShow = NewChartView(QStringLiteral("ctZoomShow"), proportions);
+    ctZoomShow->viewport()->installEventFilter(this);
+    connect(ctZoomShow->chart(), &QChart::plotAreaChanged, this, &TfrmZoomChart::FitMarks);
+    vtZoomData = new TTreeList(proportions);
+    vtZoomData->setObjectName(QStringLiteral("vtZoomData"));
+    vtZoomData->setRootIsDecorated(false);
+    vtZoomData->SetHeaderClickSorting(false);
+    vtZoomData->SetColumns({{QString(), 160, true, TTreeList::SortKind::Text},
+                            {QString(), 100, true, TTreeList::SortKind::Money},
+                            {QStringLiteral("%"), 70, true, TTreeList::SortKind::Money}});
+    vtZoomData->header()->setStretchLastSection(false);
+    vtZoomData->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    vtZoomData->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    vtZoomData->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    auto* proportionLayout = new QHBoxLayout(proportions);
+    proportionLayout->setContentsMargins(0, 0, 0, 0);
+    proportionLayout->addWidget(ctZoomShow, 3);
+    proportionLayout->addWidget(vtZoomData, 2);
     ctZoomShow2 = NewChartView(QStringLiteral("ctZoomShow2"), pcMain);
-    pcMain->addTab(ctZoomShow, QString());
+    ctZoomShow2->viewport()->installEventFilter(this);
+    pcMain->addTab(proportions, QString());
     pcMain->addTab(ctZoomShow2, QString());
     btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -101,6 +134,15 @@ void TfrmZoomChart::DoLoadLanguage()
     setWindowTitle(QString());
     btnClose->setText(
         Controller().Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnCloseCaption")));
+    // The list's columns are titled as the record list's category and amount.
+    const auto language = Controller().LanguageRoot();
+    const QList<LanguageColumn> listColumns =
+        language ? language->columns(QStringLiteral("MainForm")) : QList<LanguageColumn>();
+    const auto title = [&listColumns](int column) {
+        return column < listColumns.size() ? listColumns[column].title : QString();
+    };
+    vtZoomData->model()->setHeaderData(0, Qt::Horizontal, title(1));
+    vtZoomData->model()->setHeaderData(1, Qt::Horizontal, title(3));
 }
 
 bool TfrmZoomChart::eventFilter(QObject* watched, QEvent* event)
@@ -116,6 +158,22 @@ bool TfrmZoomChart::eventFilter(QObject* watched, QEvent* event)
     return TfrmBaseForm::eventFilter(watched, event);
 }
 
+void TfrmZoomChart::changeEvent(QEvent* event)
+{
+    TfrmBaseForm::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        FollowSkin();
+    }
+}
+
+void TfrmZoomChart::FollowSkin()
+{
+    if (ctZoomShow && ctZoomShow2) {
+        ChartSkin::Apply(ctZoomShow, palette());
+        ChartSkin::Apply(ctZoomShow2, palette());
+    }
+}
+
 void TfrmZoomChart::CopyLook(const QChart* source, QChart* target)
 {
     target->setTitle(source->title());
@@ -123,10 +181,13 @@ void TfrmZoomChart::CopyLook(const QChart* source, QChart* target)
     target->legend()->setAlignment(source->legend()->alignment());
 }
 
+// The chart's own legend would squeeze the names of many slices to nothing: the
+// list beside the pie names them all.
 void TfrmZoomChart::CopyProportions(const QChart* source)
 {
     QChart* target = ctZoomShow->chart();
     CopyLook(source, target);
+    target->legend()->hide();
     for (QAbstractSeries* series : source->series()) {
         const auto* pie = qobject_cast<const QPieSeries*>(series);
         if (!pie) {
@@ -134,19 +195,83 @@ void TfrmZoomChart::CopyProportions(const QChart* source)
         }
         auto* copy = new QPieSeries;
         copy->setName(pie->name());
-        copy->setPieSize(pie->pieSize());
+        copy->setPieSize(std::min(pie->pieSize(), 0.6));
         const double sum = pie->sum();
+        QList<QStringList> marks;
         for (QPieSlice* slice : pie->slices()) {
             auto* mark = copy->append(MarkOf(slice->label(), slice->value(), sum), slice->value());
-            mark->setLabelVisible(true);
             mark->setColor(slice->color());
+            marks.append({slice->label(), shareText(slice->value(), sum)});
         }
         target->addSeries(copy);
-        // The legend names the slices; the marks carry the shares.
-        const QList<QLegendMarker*> markers = target->legend()->markers(copy);
-        for (int i = 0; i < markers.size() && i < pie->count(); ++i) {
-            markers.at(i)->setLabel(pie->slices().at(i)->label());
+        FillData(pie->slices(), marks);
+        break;  // one pie is shown
+    }
+    FollowSkin();
+    FitMarks();
+}
+
+// Largest first, as a legend reads, and the summed rest (the slice that names
+// its parts) last: name, amount with two decimals, share.
+void TfrmZoomChart::FillData(const QList<QPieSlice*>& slices, const QList<QStringList>& marks)
+{
+    QList<qsizetype> order(slices.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto isRest = [&slices](qsizetype position) {
+        return slices.at(position)->property("parts").isValid();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (isRest(a) != isRest(b)) {
+            return isRest(b);
         }
+        return slices.at(a)->value() > slices.at(b)->value();
+    });
+    vtZoomData->Clear();
+    for (qsizetype position : order) {
+        QPieSlice* slice = slices.at(position);
+        const QModelIndex row = vtZoomData->AddRow({marks.at(position).at(0),
+                                                    Money::fromDouble(slice->value()).toText(2),
+                                                    marks.at(position).at(1)});
+        vtZoomData->model()->setData(row, slice->color(), Qt::DecorationRole);
+        const QStringList parts = slice->property("parts").toStringList();
+        const QString tip =
+            parts.isEmpty() ? marks.at(position).at(0) : parts.join(QLatin1Char('\n'));
+        vtZoomData->model()->setData(row, Qt::convertFromPlainText(tip, Qt::WhiteSpacePre),
+                                     Qt::ToolTipRole);
+    }
+}
+
+// Marks show where they fit beside their slice without touching another.
+void TfrmZoomChart::FitMarks()
+{
+    const QList<QAbstractSeries*> series = ctZoomShow->chart()->series();
+    auto* pie = series.isEmpty() ? nullptr : qobject_cast<QPieSeries*>(series.first());
+    if (!pie || pie->count() == 0) {
+        return;
+    }
+    const QRectF plot = ctZoomShow->chart()->plotArea();
+    if (plot.isEmpty()) {
+        return;
+    }
+    const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    const QRectF room(-plot.width() / 2, -plot.height() / 2, plot.width(), plot.height());
+    QList<double> values;
+    QList<QSizeF> sizes;
+    for (const QPieSlice* slice : pie->slices()) {
+        values.append(slice->value());
+        const QFontMetricsF metrics(slice->labelFont());
+        const QStringList lines = slice->label().split(QStringLiteral("<br>"));
+        double width = 0;
+        for (const QString& line : lines) {
+            QTextDocumentFragment plain = QTextDocumentFragment::fromHtml(line);
+            width = std::max(width, metrics.horizontalAdvance(plain.toPlainText()));
+        }
+        // The chart draws a mark a little larger than its bare text.
+        sizes.append(QSizeF(width + 6, metrics.height() * lines.size() + 4));
+    }
+    const QList<bool> visible = PieLabelLayout::VisibleMarks(values, sizes, radius, room);
+    for (qsizetype position = 0; position < pie->count(); ++position) {
+        pie->slices().at(position)->setLabelVisible(visible.at(position));
     }
 }
 

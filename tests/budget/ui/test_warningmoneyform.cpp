@@ -136,8 +136,9 @@ void TestWarningMoneyForm::opensOnTheFirstOfItsLimits_data()
 {
     QTest::addColumn<bool>("showAll");
     QTest::addColumn<QStringList>("amounts");
-    QTest::newRow("from the main window: own limits only") << false << QStringList{"300", "80"};
-    QTest::newRow("from the user administration: all") << true << QStringList{"300", "500", "80"};
+    QTest::newRow("from the main window: own limits only") << false << QStringList{"300.00", "80.00"};
+    QTest::newRow("from the user administration: all")
+        << true << QStringList{"300.00", "500.00", "80.00"};
 }
 
 void TestWarningMoneyForm::opensOnTheFirstOfItsLimits()
@@ -156,6 +157,13 @@ void TestWarningMoneyForm::opensOnTheFirstOfItsLimits()
     QCOMPARE(list->ColumnTitle(0), QStringLiteral("Limit"));
     QCOMPARE(list->ColumnTitle(5), QStringLiteral("Remark"));
     QCOMPARE(dialog.column(4), amounts);  // sorted on the kind, month by month within it
+    // Amounts stand right-aligned with two decimals, their head too.
+    const auto alignment = [](const QVariant& value) {
+        return Qt::Alignment(value.toInt()) & Qt::AlignHorizontal_Mask;
+    };
+    QCOMPARE(alignment(list->model()->index(0, 4).data(Qt::TextAlignmentRole)), Qt::AlignRight);
+    QCOMPARE(alignment(list->model()->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole)),
+             Qt::AlignRight);
     QCOMPARE(dialog.column(3).last(), QStringLiteral("04"));
     QCOMPARE(list->FocusedRow(), list->Row(0));
     QCOMPARE(list->SelectedRows(), QList<QModelIndex>{list->Row(0)});
@@ -371,7 +379,7 @@ void TestWarningMoneyForm::monthKeepsOneOperation()
              1);
     QStringList amounts = dialog.column(4);
     amounts.sort();
-    QCOMPARE(amounts, (QStringList{"150", "200"}));
+    QCOMPARE(amounts, (QStringList{"150.00", "200.00"}));
 }
 
 void TestWarningMoneyForm::duplicateIsRefusedAndRemarkAloneSaved()
@@ -412,9 +420,9 @@ void TestWarningMoneyForm::sortsByTheListRules()
     Dialog dialog(ledger, false);
 
     dialog.clickHead(4);  // amounts by value, not by their shown texts
-    QCOMPARE(dialog.column(4), (QStringList{"35.5", "200", "1000"}));
+    QCOMPARE(dialog.column(4), (QStringList{"35.50", "200.00", "1000.00"}));
     dialog.clickHead(4);
-    QCOMPARE(dialog.column(4), (QStringList{"1000", "200", "35.5"}));
+    QCOMPARE(dialog.column(4), (QStringList{"1000.00", "200.00", "35.50"}));
     dialog.clickHead(3);
     QCOMPARE(dialog.column(3), (QStringList{"03", "11", "12"}));
     dialog.clickHead(0);
@@ -442,7 +450,7 @@ void TestWarningMoneyForm::deletesEverySelectedLine()
     QCOMPARE(ledger.controller().GetIntValue("select count(*) from FUNDWARNING where fMoney=200"),
              1);
     QCOMPARE(limitCount(ledger), 1);
-    QCOMPARE(dialog.column(4), QStringList{"200"});
+    QCOMPARE(dialog.column(4), QStringList{"200.00"});
     QCOMPARE(dialog.amount()->text(), QStringLiteral("200.00"));
 }
 

@@ -381,12 +381,12 @@ void TestListRecords::amountHeaderSortsByValue()
     QCOMPARE(sort.SortColumn(), int(RecordSort::Amount));
     QCOMPARE(sort.Order(), Qt::DescendingOrder);
     sort.Sort(records);
-    QCOMPARE(amounts(), (QStringList{"100000000000", "100", "20.5", "9", "0.5"}));
+    QCOMPARE(amounts(), (QStringList{"100000000000.00", "100.00", "20.50", "9.00", "0.50"}));
 
     sort.HeaderClicked(RecordSort::Amount);
     QCOMPARE(sort.Order(), Qt::AscendingOrder);
     sort.Sort(records);
-    QCOMPARE(amounts(), (QStringList{"0.5", "9", "20.5", "100", "100000000000"}));
+    QCOMPARE(amounts(), (QStringList{"0.50", "9.00", "20.50", "100.00", "100000000000.00"}));
 
     sort.HeaderClicked(RecordSort::Remark);
     QCOMPARE(sort.SortColumn(), int(RecordSort::Remark));

@@ -4,6 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPieSeries>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +27,7 @@
 #include "ui/main/list/recordlistpanel.h"
 #include "ui/main/list/recordlistview.h"
 #include "ui/main/menu/mainmenubuilder.h"
+#include "ui/main/nav/navigationpanel.h"
 #include "ui/main/tfrmmain.h"
 #include "users/tuseroption.h"
 
@@ -51,6 +60,20 @@ struct Household {
         ledger.exec("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,"
                     "dDate,cUserName,InputDate) values(?,?,?,?,'{CASH}',?,?,'admin','2008-03-15 10:00:00')",
                     {TSystemController::NewId(), type, category, code, amount, date});
+    }
+
+    // Eve keeps a purse and one payout; admin may see her ledger.
+    void addEveWithGrant()
+    {
+        ledger.exec("insert into USERS(cUserName,cName,cPassword) values('eve','Eve','')");
+        ledger.exec("insert into MONEYTYPE(cCode,cName,cUserName) values('{PURSE}','Purse','eve')");
+        ledger.exec("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,cUserName) "
+                    "values('{BOOKS}','001','0','1','Books','eve')");
+        ledger.exec("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,"
+                    "dDate,cUserName,InputDate) values('{EVE1}','1','{BOOKS}','001','{PURSE}',42,"
+                    "'2008-03-02','eve','2008-03-02 10:00:00')");
+        ledger.exec("insert into CANSEEOTHERINFO(Id,cUserName,cUser) values(?,'admin','eve')",
+                    {TSystemController::NewId()});
     }
 
     std::unique_ptr<TfrmMain> open()
@@ -89,6 +112,11 @@ private slots:
     void reloadNotificationRebuildsTheWindow();
     void closingKeepsSizesAndAsksWhenWanted();
     void languageSwitchesAtRunTime();
+    void chartsFollowEveryChangeOfTheList();
+    void columnsAndSortSurviveRefreshAndReload();
+    void tabChangeListsOnce();
+    void hiddenTreesKeepTheirWidth();
+    void summaryFiguresAreNeverCut();
 };
 
 void TestMainWindow::opensOnTheLedgerOfTheLoggedInUser()
@@ -154,15 +182,15 @@ void TestMainWindow::aLineIsChangedAndDeletedThroughTheWindow()
         QTest::keyClicks(amount, "42");
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     });
-    const QRect line = list->visualRect(rowOf("12.5"));
+    const QRect line = list->visualRect(rowOf("12.50"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
     QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where fMoney=42"), 1);
-    QVERIFY(rowOf("42").isValid());
+    QVERIFY(rowOf("42.00").isValid());
     QVERIFY(window->StatusPanelText(2).contains("49.5"));
 
     // Delete on the selected line, after the question.
-    list->FocusRow(rowOf("42"));
+    list->FocusRow(rowOf("42.00"));
     home.ledger.prompter().answerNext(true);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where cType='1'"), 1);
@@ -267,6 +295,156 @@ void TestMainWindow::languageSwitchesAtRunTime()
     QVERIFY(MainMenuBuilder::FindItem(window->menuBar(), "mmLanguageCN")->isChecked());
     // The window keeps its ledger through the switch.
     QCOMPARE(window->ListPanel()->ListedRecords().size(), 2);
+}
+
+namespace {
+
+double pieTotal(TfrmMain& window)
+{
+    auto* view = window.findChild<QChartView*>("ctMain");
+    return static_cast<QPieSeries*>(view->chart()->series().at(0))->sum();
+}
+
+void clickHeader(QHeaderView* header, int column)
+{
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void clickTab(QTabBar* tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+}  // namespace
+
+void TestMainWindow::chartsFollowEveryChangeOfTheList()
+{
+    Household home;
+    auto window = home.open();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(pieTotal(*window), 20.0);
+    auto* list = window->findChild<RecordListView*>("vtMain");
+    list->FocusRow(list->AllRows().first());
+    home.ledger.prompter().answerNext(true);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(window->ListPanel()->ListedRecords().size(), 1);
+    QCOMPARE(pieTotal(*window), window->ListPanel()->ListedRecords().first().fMoney.toDouble());
+
+    home.book("1", "{FOOD}", "001", 100, "2008-03-10");
+    home.c.NotifyMainRefresh();
+    Money listed;
+    for (const TExpenseInfo& record : window->ListPanel()->ListedRecords()) {
+        listed += record.fMoney;
+    }
+    QCOMPARE(window->ListPanel()->ListedRecords().size(), 2);
+    QCOMPARE(pieTotal(*window), listed.toDouble());
+}
+
+void TestMainWindow::columnsAndSortSurviveRefreshAndReload()
+{
+    Household home;
+    home.book("1", "{FOOD}", "001", 300, "2008-03-02");
+    auto window = home.open();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* list = window->findChild<RecordListView*>("vtMain");
+    QHeaderView* header = list->header();
+    // The user's arrangement: a wider category, the remark hidden, the date first.
+    header->resizeSection(1, 211);
+    header->hideSection(5);
+    header->moveSection(header->visualIndex(4), 0);
+    clickHeader(header, 3);  // amounts, descending
+    const auto amounts = [&] {
+        QStringList texts;
+        for (const QModelIndex& row : list->AllRows()) {
+            texts.append(list->Text(row, 3));
+        }
+        return texts;
+    };
+    const QStringList descending{"300.00", "12.50", "7.50"};
+    QCOMPARE(amounts(), descending);
+
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QCOMPARE(amounts(), descending);
+    QCOMPARE(header->sortIndicatorSection(), 3);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // On the income page when the reload comes: it comes back to the first page.
+    auto* pages = window->findChild<QTabWidget*>("pcTreeType");
+    clickTab(pages->tabBar(), 1);
+    QCOMPARE(pages->currentIndex(), 1);
+    home.c.NotifyMainReload();
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(header->sectionSize(1), 211);
+    QVERIFY(header->isSectionHidden(5));
+    QCOMPARE(header->visualIndex(4), 0);
+    QCOMPARE(amounts(), descending);
+}
+
+void TestMainWindow::tabChangeListsOnce()
+{
+    Household home;
+    home.addEveWithGrant();
+    auto window = home.open();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* tabs = window->findChild<QTabBar*>("tcMain");
+    QCOMPARE(tabs->count(), 2);
+    QSignalSpy refreshes(window->ListPanel(), &RecordListPanel::refreshStarted);
+    clickTab(tabs, 1);
+    QCOMPARE(window->ListPanel()->ShownUser(), QStringLiteral("eve"));
+    QCOMPARE(window->ListPanel()->ListedRecords().size(), 1);
+    QCOMPARE(refreshes.count(), 1);
+    QCOMPARE(pieTotal(*window), 42.0);
+}
+
+void TestMainWindow::hiddenTreesKeepTheirWidth()
+{
+    Household home;
+    home.c.UserOption->SetLeftTreeWidth(260);
+    {
+        auto window = home.open();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window.get(), Qt::Key_F4);
+        QVERIFY(!window->Navigation()->isVisible());
+        QVERIFY(window->close());
+    }
+    QCOMPARE(home.c.GetIntValue("select LeftTreeWidth from OPTIONS where cUserName='admin'"), 260);
+}
+
+// Large figures at the smallest default size, in both languages: every section
+// of the summary strip shows its whole text.
+void TestMainWindow::summaryFiguresAreNeverCut()
+{
+    Household home;
+    home.book("0", "{PAY}", "001", 7622635.67 - 1000, "2008-03-02");
+    home.book("1", "{FOOD}", "001", 5123456.78, "2008-03-03");
+    home.ledger.exec("update OPTIONS set frmMainW=0, frmMainH=0 where cUserName='admin'");
+    auto window = home.open();
+    QVERIFY(window->width() >= 1024 && window->height() >= 700);
+    window->resize(1024, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto checkFits = [&](const char* language) {
+        QCoreApplication::processEvents();
+        const QStringList texts = window->ListPanel()->SummaryTexts();
+        QVERIFY(texts.at(1).contains("7622635.67"));
+        for (int section = 1; section <= RecordListPanel::SummarySectionCount; ++section) {
+            auto* label = window->findChild<QLabel*>(QStringLiteral("plSummarySection%1").arg(section));
+            QVERIFY(label->isVisible());
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (needed > label->contentsRect().width()) {
+                QFAIL(qPrintable(QStringLiteral("%1: \"%2\" needs %3 pixels, has %4")
+                                     .arg(language, label->text())
+                                     .arg(needed)
+                                     .arg(label->contentsRect().width())));
+            }
+        }
+    };
+    checkFits("English");
+    MainMenuBuilder::FindItem(window->menuBar(), "mmLanguageCN")->trigger();
+    checkFits("Chinese");
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -12,9 +12,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QValueAxis>
 
 #include "core/systemcontroller.h"
+#include "core/ui/ttreelist.h"
 #include "support/testledger.h"
 #include "ui/main/tfrmzoomchart.h"
 #include "users/tuseroption.h"
@@ -58,6 +60,8 @@ class TestZoomChart : public QObject {
 private slots:
     void historyCurveShowsTheSamePointsAndLabels();
     void pieMarksShowLabelAndPercentage();
+    void crowdedPieMarksNoNamesOverOneAnother();
+    void userTextIsShownAsItStands();
     void doubleClickOnTheChartCloses();
     void sizeIsKeptForTheNextZoom();
 };
@@ -122,13 +126,69 @@ void TestZoomChart::pieMarksShowLabelAndPercentage()
     }
     // Two lines each: chart labels are rich text.
     QCOMPARE(marks, (QStringList{"Rent<br>75.00%", "Food<br>25.00%"}));
-    QStringList legend;
-    for (const QLegendMarker* marker : chartOf(*form, "ctZoomShow")->legend()->markers(zoomed)) {
-        legend.append(marker->label());
+    // Beside the pie, the list names every slice, largest first, with its amount
+    // (right-aligned, two decimals) and share.
+    auto* data = form->findChild<TTreeList*>("vtZoomData");
+    QVERIFY(data && data->isVisible());
+    QStringList lines;
+    for (const QModelIndex& line : data->AllRows()) {
+        lines.append(data->Text(line, 0) + " " + data->Text(line, 1) + " " + data->Text(line, 2));
     }
-    QCOMPARE(legend, (QStringList{"Rent", "Food"}));
+    QCOMPARE(lines, (QStringList{"Rent 90.00 75.00%", "Food 30.00 25.00%"}));
+    QCOMPARE(Qt::Alignment(data->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    QVERIFY(!chartOf(*form, "ctZoomShow")->legend()->isVisible());
     QCOMPARE(zoomed->slices().at(1)->value(), 30.0);
     QVERIFY(chartOf(*form, "ctZoomShow2")->series().isEmpty());
+}
+
+// Many slices of a pie: the largest are marked, and no two marks overlap.
+void TestZoomChart::crowdedPieMarksNoNamesOverOneAnother()
+{
+    TestLedger ledger;
+    QChart source;
+    auto* pie = new QPieSeries;
+    for (int slice = 1; slice <= 21; ++slice) {
+        pie->append(QStringLiteral("Category %1").arg(slice), slice * slice);
+    }
+    source.addSeries(pie);
+    auto form = TfrmBaseForm::Create<TfrmZoomChart>(ledger.controller(), 0, &source);
+    form->resize(800, 520);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* zoomed = static_cast<QPieSeries*>(chartOf(*form, "ctZoomShow")->series().at(0));
+    QList<bool> marked;
+    for (const QPieSlice* slice : zoomed->slices()) {
+        marked.append(slice->isLabelVisible());
+    }
+    QVERIFY(marked.last());    // the largest
+    QVERIFY(!marked.first());  // the smallest sliver has no room
+    QCOMPARE(form->findChild<TTreeList*>("vtZoomData")->RowCount(), 21);
+}
+
+// A slice's label is the user's category name: shown as it stands in the marks
+// and the list, never read as markup.
+void TestZoomChart::userTextIsShownAsItStands()
+{
+    TestLedger ledger;
+    QChart source;
+    auto* pie = new QPieSeries;
+    const QString markup = QStringLiteral("<b>R</b><img src=\"x.png\">");
+    QPieSlice* slice = pie->append(markup, 10);
+    slice->setProperty("parts", QStringList{"<i>Tea</i>  2.00"});
+    source.addSeries(pie);
+    auto form = TfrmBaseForm::Create<TfrmZoomChart>(ledger.controller(), 0, &source);
+    form->show();
+    auto* zoomed = static_cast<QPieSeries*>(chartOf(*form, "ctZoomShow")->series().at(0));
+    QTextDocument mark;
+    mark.setHtml(zoomed->slices().at(0)->label());
+    QVERIFY(mark.toPlainText().startsWith(markup));
+    auto* data = form->findChild<TTreeList*>("vtZoomData");
+    QCOMPARE(data->Text(data->Row(0), 0), markup);
+    QTextDocument tip;
+    tip.setHtml(data->model()->index(0, 0).data(Qt::ToolTipRole).toString());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("<i>Tea</i>  2.00"));
 }
 
 void TestZoomChart::doubleClickOnTheChartCloses()

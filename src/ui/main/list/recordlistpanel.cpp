@@ -1,10 +1,8 @@
 #include "ui/main/list/recordlistpanel.h"
 
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QSet>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -19,10 +17,11 @@
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/recorddeleter.h"
 #include "ledger/list/recordlistquery.h"
+#include "ledger/ui/tfrmmodifyexpense.h"
 #include "ui/main/list/gridlinedelegate.h"
 #include "ui/main/list/recordlistview.h"
 #include "ui/main/list/recordtablemodel.h"
-#include "ledger/ui/tfrmmodifyexpense.h"
+#include "ui/main/list/summarystrip.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 
@@ -30,8 +29,6 @@ namespace {
 
 const QString formSection = QStringLiteral("MainForm");
 constexpr int defaultColumnWidth = 100;
-// The first three summary sections have fixed widths; the others share the rest.
-constexpr int fixedSummaryWidths[] = {120, 150, 150};
 
 QString widthOption(int column)
 {
@@ -66,26 +63,8 @@ void RecordListPanel::BuildControls()
     vtMain->setItemDelegate(m_gridLines);
     vtMain->installEventFilter(this);
 
-    plSummary = new QWidget(this);
+    plSummary = new SummaryStrip(this);
     plSummary->setObjectName(QStringLiteral("plSummary"));
-    auto* summaryLayout = new QHBoxLayout(plSummary);
-    summaryLayout->setContentsMargins(0, 0, 0, 0);
-    summaryLayout->setSpacing(2);
-    for (int section = 0; section < SummarySectionCount; ++section) {
-        auto* label = new QLabel(plSummary);
-        label->setObjectName(QStringLiteral("plSummarySection%1").arg(section + 1));
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        if (section < int(std::size(fixedSummaryWidths))) {
-            label->setFixedWidth(fixedSummaryWidths[section]);
-            summaryLayout->addWidget(label);
-        } else {
-            label->setMinimumWidth(0);
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            summaryLayout->addWidget(label, 1);
-        }
-        m_summarySections.append(label);
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +121,11 @@ void RecordListPanel::TabChanged(int index)
     // No second change can start while the first one reloads.
     tcMain->setEnabled(false);
     m_filter.userName = m_tabUserNames.at(index);
-    if (Run([this] { emit shownUserChanged(m_filter.userName); })) {
+    // The new user's trees focus their first node, which lists his records; the
+    // list is refreshed here only when nothing did so already (no node to focus).
+    const int refreshesBefore = m_refreshes;
+    if (Run([this] { emit shownUserChanged(m_filter.userName); }) &&
+        m_refreshes == refreshesBefore) {
         RefreshList();
     }
     tcMain->setEnabled(true);
@@ -152,6 +135,7 @@ void RecordListPanel::TabChanged(int index)
 
 bool RecordListPanel::RefreshList()
 {
+    ++m_refreshes;
     emit refreshStarted();
     QStringList statusTexts;
     const bool done = Run([&] {
@@ -166,6 +150,7 @@ bool RecordListPanel::RefreshList()
     if (done) {
         m_statusTexts = statusTexts;
         emit statusTextsChanged(m_statusTexts);
+        emit listRefreshed();
     }
     emit refreshFinished();
     return done;
@@ -182,30 +167,32 @@ bool RecordListPanel::RefreshSummary()
 void RecordListPanel::FillList(QList<TExpenseInfo> records)
 {
     const TUserOption* options = m_controller.UserOption.get();
-    vtMain->Records().SetRecords(std::move(records),
-                                 options ? options->HighLightValue : Money());
-    // The records come ordered on the type name, ascending: the sort starts there.
-    m_sort = RecordSort(UserLanguage());
+    vtMain->Records().SetRecords(std::move(records), options ? options->HighLightValue : Money());
+    SortAsChosen();
+}
+
+// The records come ordered on the type name, ascending; the user's own order,
+// chosen by a header click, stays in force until he chooses another. The
+// collation follows the user's present language.
+void RecordListPanel::SortAsChosen()
+{
+    RecordSort sort(UserLanguage());
+    sort.SetOrder(m_sort.SortColumn(), m_sort.Order());
+    m_sort = sort;
+    if (!m_sort.IsFillOrder()) {
+        vtMain->Records().Sort(m_sort);
+    }
     vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
 }
 
 void RecordListPanel::ShowSummary(const QStringList& texts)
 {
-    for (int section = 0; section < m_summarySections.size(); ++section) {
-        const QString text = section < texts.size() ? texts[section] : QString();
-        m_summarySections[section]->setText(text);
-        // A narrow section cuts a long figure: the tool tip still tells it whole.
-        m_summarySections[section]->setToolTip(text);
-    }
+    plSummary->SetTexts(texts);
 }
 
 QStringList RecordListPanel::SummaryTexts() const
 {
-    QStringList texts;
-    for (const QLabel* label : m_summarySections) {
-        texts.append(label->text());
-    }
-    return texts;
+    return plSummary->Texts();
 }
 
 QList<TExpenseInfo> RecordListPanel::ListedRecords() const
@@ -317,6 +304,18 @@ void RecordListPanel::StoreColumnWidths()
             }
         }
     });
+}
+
+QByteArray RecordListPanel::ColumnState() const
+{
+    return vtMain->header()->saveState();
+}
+
+void RecordListPanel::RestoreColumnState(const QByteArray& state)
+{
+    vtMain->header()->restoreState(state);
+    // The sort is the panel's, not the header's.
+    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
 }
 
 void RecordListPanel::SetGridLines(bool on)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -12,9 +13,9 @@
 #include "ledger/list/usersummarycache.h"
 #include "ledger/texpenseinfo.h"
 
-class QLabel;
 class QTabBar;
 class GridLineDelegate;
+class SummaryStrip;
 class TSystemController;
 class RecordListView;
 
@@ -44,9 +45,10 @@ public:
     // The login names behind the tabs, in tab order; empty without tabs.
     QStringList TabUserNames() const { return m_tabUserNames; }
 
-    // Rebuilds the list, the status texts and the summary strip. Emits
-    // refreshStarted() first and refreshFinished() last, also after a failure.
-    // False when a statement failed; the list then keeps what it had.
+    // Rebuilds the list, the status texts and the summary strip, keeping the
+    // user's sort column and direction. Emits refreshStarted() first,
+    // listRefreshed() when the new lines are shown and refreshFinished() last, also
+    // after a failure. False when a statement failed; the list then keeps what it had.
     bool RefreshList();
     // Recomputes the summary strip alone.
     bool RefreshSummary();
@@ -64,6 +66,10 @@ public:
     // MFGW_Col1..6 (the language file's width while an option is 0).
     void LoadColumns();
     void StoreColumnWidths();
+    // The user's arrangement of the columns (widths, order, hidden ones), to be
+    // given back after the columns were set up again.
+    QByteArray ColumnState() const;
+    void RestoreColumnState(const QByteArray& state);
     void SetGridLines(bool on);
     bool GridLines() const;
     // Column titles of the current language; the next refresh renews the rest.
@@ -79,6 +85,8 @@ signals:
     void shownUserChanged(const QString& user);
     void statusTextsChanged(const QStringList& panels2to4);
     void refreshStarted();
+    // The list shows new lines: whatever follows it (the charts) is drawn again.
+    void listRefreshed();
     void refreshFinished();
     void listContextMenuRequested(const QPoint& globalPos);
 
@@ -90,6 +98,7 @@ private:
     void TabChanged(int index);
     void FillList(QList<TExpenseInfo> records);
     void ShowSummary(const QStringList& texts);
+    void SortAsChosen();
     void HeaderClicked(int column);
     QString UserLanguage() const;
     // Runs a command of an event handler: an abandoned command ends quietly, a
@@ -103,10 +112,10 @@ private:
     QStringList m_tabUserNames;
     QStringList m_statusTexts;
     bool m_loadingTabs = false;
+    int m_refreshes = 0;
 
     QTabBar* tcMain = nullptr;
     RecordListView* vtMain = nullptr;
-    QWidget* plSummary = nullptr;
-    QList<QLabel*> m_summarySections;
+    SummaryStrip* plSummary = nullptr;
     GridLineDelegate* m_gridLines = nullptr;
 };

@@ -70,6 +70,15 @@ void RecordTableModel::RemoveRecords(const QSet<QString>& ids)
     }
 }
 
+// Amounts stand right-aligned, so that their decimal points line up.
+QVariant RecordTableModel::AlignmentOf(int column)
+{
+    if (column == RecordSort::Amount) {
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    }
+    return QVariant();
+}
+
 int RecordTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_records.size());
@@ -90,6 +99,8 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
         return RecordSort::ColumnText(m_records[index.row()], index.column());
     case Qt::ForegroundRole:
         return IsHighlighted(index.row()) ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
+    case Qt::TextAlignmentRole:
+        return AlignmentOf(index.column());
     default:
         return QVariant();
     }
@@ -100,6 +111,9 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < m_titles.size()) {
         return m_titles[section];
+    }
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+        return AlignmentOf(section);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

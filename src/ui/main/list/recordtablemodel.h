@@ -40,6 +40,7 @@ public:
                        int role = Qt::EditRole) override;
 
 private:
+    static QVariant AlignmentOf(int column);
     QList<TExpenseInfo> m_records;
     QStringList m_titles;
     Money m_highlightAbove;

@@ -5,17 +5,18 @@
 #include <QChartView>
 #include <QCursor>
 #include <QGroupBox>
-#include <QLegendMarker>
+#include <QHeaderView>
 #include <QLineSeries>
 #include <QMouseEvent>
-#include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -27,6 +28,8 @@
 #include "ledger/list/recordfilter.h"
 #include "ledger/texpensetype.h"
 #include "ledger/ui/expensetypetree.h"
+#include "ui/main/nav/chartskin.h"
+#include "ui/main/nav/pielabellayout.h"
 #include "ui/main/tfrmzoomchart.h"
 #include "users/tuseroption.h"
 
@@ -89,6 +92,79 @@ QString percentText(Money value, Money total)
     return QString::number(percent, 'f', 1) + QLatin1Char('%');
 }
 
+Money totalOf(const QList<ChartData::Slice>& slices)
+{
+    Money total;
+    for (const ChartData::Slice& slice : slices) {
+        total += slice.value;
+    }
+    return total;
+}
+
+// Distinct colours that read on a light and on a dark background; the largest
+// slice gets the first. The summed rest is grey: it is no category of its own.
+const QColor sliceColours[] = {
+    QColor(0x4e79a7), QColor(0xf28e2b), QColor(0xe15759), QColor(0x76b7b2), QColor(0x59a14f),
+    QColor(0xedc948), QColor(0xb07aa1), QColor(0xff9da7), QColor(0x9c755f), QColor(0x1f77b4),
+    QColor(0xd62728), QColor(0x2ca02c), QColor(0x9467bd), QColor(0x8c564b), QColor(0xe377c2),
+    QColor(0x17becf), QColor(0xbcbd22), QColor(0xaec7e8), QColor(0xffbb78), QColor(0x98df8a)};
+const QColor otherColour(0x9e9e9e);
+// The chart draws a mark a little larger than its bare text.
+const QSizeF markPadding(6, 4);
+
+QList<QColor> coloursOf(const ChartGrouping::GroupedSlices& grouped)
+{
+    QList<QColor> colours;
+    const qsizetype count = grouped.slices.size();
+    for (qsizetype position = 0; position < count; ++position) {
+        if (position == 0 && grouped.HasOther()) {
+            colours.append(otherColour);
+        } else {
+            const qsizetype rank = count - 1 - position;
+            colours.append(sliceColours[rank % qsizetype(std::size(sliceColours))]);
+        }
+    }
+    return colours;
+}
+
+// Room between two date labels.
+constexpr double dateLabelGap = 10;
+
+// The axis is cut into at most `most` equal stretches of points, each labelled in
+// its middle with the date of its middle point: the chart gives a label the width
+// of its stretch, so equal stretches wide enough for a date show every date whole.
+void labelDates(QCategoryAxis* dates, const QList<ChartData::Point>& points, int most)
+{
+    for (const QString& label : dates->categoriesLabels()) {
+        dates->remove(label);
+    }
+    const qsizetype count = points.size();
+    const qsizetype stretches = std::min<qsizetype>(count, std::max(1, most));
+    dates->setStartValue(0.5);
+    for (qsizetype stretch = 1; stretch <= stretches; ++stretch) {
+        const double start = 0.5 + double(count) * double(stretch - 1) / double(stretches);
+        const double end = 0.5 + double(count) * double(stretch) / double(stretches);
+        const qsizetype middle = std::clamp<qsizetype>(qsizetype((start + end) / 2), 1, count);
+        dates->append(points.at(middle - 1).label, end);
+    }
+    dates->setRange(0.5, double(count) + 0.5);
+}
+
+// "name  amount" lines of what the summed slice holds.
+QStringList partLines(const QList<ChartData::Slice>& parts)
+{
+    QStringList lines;
+    for (const ChartData::Slice& part : parts) {
+        lines.append(part.label + QStringLiteral("  ") + part.value.toText(2));
+    }
+    return lines;
+}
+
+QPieSeries* pieOf(const QChartView* view)
+{
+    return static_cast<QPieSeries*>(view->chart()->series().constFirst());
+}
+
 QWidget* pageWith(QWidget* content, const char* name)
 {
     auto* page = new QWidget;
@@ -110,6 +186,7 @@ NavigationPanel::NavigationPanel(TSystemController& controller, QWidget* parent)
     }
     BuildControls();
     ReloadTexts();
+    FollowSkin();
     ZoomChart = [this](int mode, const QChart* chart) {
         TfrmZoomChart::ShowZoomChart(m_controller, mode, chart, this);
     };
@@ -176,17 +253,39 @@ void NavigationPanel::BuildControls()
     ShowPageTabs(false);
 }
 
+// The pie over its legend: a list of the slices, largest first, each with its
+// colour, amount and share. A list names every slice in full, where the chart's
+// own legend would cut the names of a narrow panel to nothing.
 QChartView* NavigationPanel::BuildProportionChart(QWidget* page)
 {
     auto* chart = new QChart;
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
     auto* series = new QPieSeries;
+    // Room beside the pie for the marks of the large slices.
+    series->setPieSize(0.5);
     chart->addSeries(series);
     connect(series, &QPieSeries::hovered, this, &NavigationPanel::SliceHovered);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setReverseMarkers(true);
-    return ChartViewOn(page, chart, "ctMain");
+    connect(chart, &QChart::plotAreaChanged, this, &NavigationPanel::FitPieToArea);
+    chart->legend()->hide();
+    QChartView* view = ChartViewOn(page, chart, "ctMain");
+
+    lvScaleLegend = new TTreeList(page);
+    lvScaleLegend->setObjectName(QStringLiteral("lvScaleLegend"));
+    lvScaleLegend->SetColumns({{QString(), 100, true, TTreeList::SortKind::Text},
+                               {QString(), 70, true, TTreeList::SortKind::Money}});
+    lvScaleLegend->SetHeaderClickSorting(false);
+    lvScaleLegend->setHeaderHidden(true);
+    lvScaleLegend->setRootIsDecorated(false);
+    lvScaleLegend->setSelectionMode(QAbstractItemView::NoSelection);
+    lvScaleLegend->setFocusPolicy(Qt::NoFocus);
+    lvScaleLegend->header()->setStretchLastSection(false);
+    lvScaleLegend->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lvScaleLegend->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->setStretchFactor(view, 1);
+    layout->addWidget(lvScaleLegend, 0);
+    return view;
 }
 
 QChartView* NavigationPanel::BuildHistoryChart(QWidget* page)
@@ -196,14 +295,14 @@ QChartView* NavigationPanel::BuildHistoryChart(QWidget* page)
     chart->setBackgroundRoundness(0);
     chart->legend()->hide();
     auto* series = new QLineSeries;
-    series->setPen(QPen(Qt::red, 2));
+    series->setPen(QPen(Qt::red, 1.5));
     series->setPointsVisible(true);
     series->setMarkerSize(6);
     chart->addSeries(series);
     auto* dates = new QCategoryAxis;
-    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    dates->setLabelsAngle(-90);
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     chart->addAxis(dates, Qt::AlignBottom);
+    connect(chart, &QChart::plotAreaChanged, this, &NavigationPanel::LabelDates);
     series->attachAxis(dates);
     auto* amounts = new QValueAxis;
     amounts->setLabelFormat(QStringLiteral("%.0f"));
@@ -219,8 +318,10 @@ QChartView* NavigationPanel::ChartViewOn(QWidget* page, QChart* chart, const cha
     view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->viewport()->installEventFilter(this);
+    view->setMinimumHeight(60);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(view);
     return view;
 }
@@ -280,6 +381,12 @@ void NavigationPanel::ShowPageTabs(bool shown)
     if (!shown) {
         pcTreeType->setCurrentIndex(0);
     }
+}
+
+void NavigationPanel::ShowFirstTreePage()
+{
+    const QSignalBlocker quiet(pcTreeType);
+    pcTreeType->setCurrentIndex(0);
 }
 
 TTreeList* NavigationPanel::TreeOfPage(int page) const
@@ -385,122 +492,205 @@ void NavigationPanel::RedrawCharts(const RecordFilter& filter)
 {
     ChartData data(m_controller);
     const QList<ChartData::Slice> slices = data.ProportionSlices(filter, FocusedNode());
-    const QList<ChartData::Point> points = data.HistoryPoints(filter);
+    const QList<ChartData::Point> points = ChartGrouping::SummedCurve(data.HistoryPoints(filter));
     DrawSlices(slices);
     DrawPoints(points);
 }
 
-// Each slice's mark shows its share; the legend, under the pie, names the slices
-// last to first with their amounts.
+QString NavigationPanel::OtherSlicesLabel() const
+{
+    return m_controller.Text(section, QStringLiteral("ctMainOtherSlices"));
+}
+
+// The largest slices and one for the rest; each slice's mark shows its share
+// where there is room for it, the legend under the pie names them all.
 void NavigationPanel::DrawSlices(const QList<ChartData::Slice>& slices)
 {
-    m_slices = slices;
+    m_allSlices = slices;
+    m_shown = ChartGrouping::LargestSlices(slices, MostSmallSlices, OtherSlicesLabel());
     QChart* chart = ctMain->chart();
-    auto* series = static_cast<QPieSeries*>(chart->series().constFirst());
+    QPieSeries* series = pieOf(ctMain);
     chart->setTitle(QString());
     series->setName(QString());
     series->clear();
-    Money total;
-    for (const ChartData::Slice& slice : slices) {
-        total += slice.value;
+    const Money total = totalOf(m_shown.slices);
+    const QList<QColor> colours = coloursOf(m_shown);
+    for (qsizetype position = 0; position < m_shown.slices.size(); ++position) {
+        const ChartData::Slice& slice = m_shown.slices.at(position);
+        QPieSlice* pie = series->append(percentText(slice.value, total), slice.value.toDouble());
+        pie->setColor(colours.at(position));
     }
-    for (const ChartData::Slice& slice : slices) {
-        series->append(percentText(slice.value, total), slice.value.toDouble());
-    }
-    const QList<QPieSlice*> pies = series->slices();
-    for (QLegendMarker* marker : chart->legend()->markers(series)) {
-        auto* pieMarker = qobject_cast<QPieLegendMarker*>(marker);
-        const int position = pieMarker ? int(pies.indexOf(pieMarker->slice())) : -1;
-        if (position >= 0) {
-            const ChartData::Slice& slice = slices.at(position);
-            marker->setLabel(slice.label + QStringLiteral("  ") + slice.value.toText(2));
-        }
-    }
+    ChartSkin::Apply(ctMain, palette());
+    FillLegend();
     FitPieToArea();
 }
 
-// The small pie has room for the marks and legend entries of its
-// MostMarkedSlices largest slices only (the last ones, as the slices come in
-// ascending order), and for none while its area is smaller than
-// SmallestMarkedArea: squeezed in, the marks and the legend would take the
-// pie's room and still cut every name to nothing. Every slice names itself in
-// a tool tip meanwhile, and the zoom window names them all.
-void NavigationPanel::FitPieToArea()
+// One line per slice, largest first: colour, name and amount; the share and,
+// for the summed rest, its parts in the line's tool tip. The legend is as high as
+// its lines, so that the pie gets the rest of the page.
+void NavigationPanel::FillLegend()
 {
-    QChart* chart = ctMain->chart();
-    auto* series = static_cast<QPieSeries*>(chart->series().constFirst());
-    const QSize area = ctMain->viewport()->size();
-    const bool roomy =
-        area.width() >= SmallestMarkedArea.width() && area.height() >= SmallestMarkedArea.height();
-    const QList<QPieSlice*> pies = series->slices();
-    const qsizetype firstMarked = roomy ? pies.size() - MostMarkedSlices : pies.size();
-    for (qsizetype position = 0; position < pies.size(); ++position) {
-        pies[position]->setLabelVisible(position >= firstMarked);
+    const Money total = totalOf(m_shown.slices);
+    const QList<QPieSlice*> pies = pieOf(ctMain)->slices();
+    lvScaleLegend->Clear();
+    for (qsizetype position = m_shown.slices.size() - 1; position >= 0; --position) {
+        const ChartData::Slice& slice = m_shown.slices.at(position);
+        const QModelIndex row = lvScaleLegend->AddRow({slice.label, slice.value.toText(2)});
+        if (position < pies.size()) {
+            lvScaleLegend->model()->setData(row, pies.at(position)->color(), Qt::DecorationRole);
+        }
+        QStringList tip{slice.label + QStringLiteral("  ") + slice.value.toText(2) +
+                        QStringLiteral("  (") + percentText(slice.value, total) + QLatin1Char(')')};
+        if (position == 0 && m_shown.HasOther()) {
+            tip.append(partLines(m_shown.otherParts));
+        }
+        lvScaleLegend->model()->setData(
+            row, Qt::convertFromPlainText(tip.join(QLatin1Char('\n')), Qt::WhiteSpacePre),
+            Qt::ToolTipRole);
     }
-    for (QLegendMarker* marker : chart->legend()->markers(series)) {
-        auto* pieMarker = qobject_cast<QPieLegendMarker*>(marker);
-        marker->setVisible(pieMarker && pies.indexOf(pieMarker->slice()) >= firstMarked);
-    }
-    chart->legend()->setVisible(roomy);
+    const int rows = lvScaleLegend->RowCount();
+    const int rowHeight = rows > 0 ? lvScaleLegend->sizeHintForRow(0) : 0;
+    lvScaleLegend->setFixedHeight(rows * rowHeight + 2 * lvScaleLegend->frameWidth());
 }
 
-// A slice under the mouse names itself, also when it has no mark of its own.
+// Marks go where they fit beside their slice, within the chart's plot area,
+// without touching one another; the largest slices are marked first.
+void NavigationPanel::FitPieToArea()
+{
+    QPieSeries* series = pieOf(ctMain);
+    const QList<QPieSlice*> pies = series->slices();
+    const QRectF plot = ctMain->chart()->plotArea();
+    if (pies.isEmpty() || plot.isEmpty()) {
+        return;
+    }
+    const double radius = series->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    const QRectF room(-plot.width() / 2, -plot.height() / 2, plot.width(), plot.height());
+    QList<double> values;
+    QList<QSizeF> sizes;
+    for (const QPieSlice* pie : pies) {
+        values.append(pie->value());
+        sizes.append(QFontMetricsF(pie->labelFont()).size(0, pie->label()) + markPadding);
+    }
+    const QList<bool> visible = PieLabelLayout::VisibleMarks(values, sizes, radius, room);
+    for (qsizetype position = 0; position < pies.size(); ++position) {
+        pies[position]->setLabelVisible(visible[position]);
+    }
+}
+
+// A slice under the mouse names itself, and the summed slice what it sums; the
+// names are the user's text, shown as such.
 void NavigationPanel::SliceHovered(QPieSlice* slice, bool entered)
 {
-    const auto* series = static_cast<QPieSeries*>(ctMain->chart()->series().constFirst());
-    const qsizetype position = series->slices().indexOf(slice);
-    if (!entered || position < 0 || position >= m_slices.size()) {
+    const qsizetype position = pieOf(ctMain)->slices().indexOf(slice);
+    if (!entered || position < 0 || position >= m_shown.slices.size()) {
         QToolTip::hideText();
         return;
     }
-    const ChartData::Slice& shown = m_slices.at(position);
+    const ChartData::Slice& shown = m_shown.slices.at(position);
+    QStringList lines{shown.label + QStringLiteral("  ") + shown.value.toText(2) +
+                      QStringLiteral("  (") + slice->label() + QLatin1Char(')')};
+    if (position == 0 && m_shown.HasOther()) {
+        lines.append(partLines(m_shown.otherParts));
+    }
     QToolTip::showText(QCursor::pos(),
-                       shown.label + QStringLiteral("  ") + shown.value.toText(2) +
-                           QStringLiteral("  (") + slice->label() + QLatin1Char(')'),
+                       Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre),
                        ctMain);
 }
 
-// One point per booking day, numbered along the axis, which is labelled with the dates.
-// At most MostDateLabels of them are labelled.
+// One point per booking day, week or month (as ChartGrouping summed them),
+// numbered along the axis, which is labelled with the dates as far as they fit;
+// the points are marked while few enough to be told apart.
 void NavigationPanel::DrawPoints(const QList<ChartData::Point>& points)
 {
+    m_points = points;
     QChart* chart = ctHistory->chart();
     auto* series = static_cast<QLineSeries*>(chart->series().constFirst());
-    auto* dates = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).constFirst());
     auto* amounts = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).constFirst());
     chart->setTitle(QString());
     series->setName(QString());
     series->clear();
     series->clearPointsConfiguration();
-    for (const QString& label : dates->categoriesLabels()) {
-        dates->remove(label);
-    }
 
-    // A long curve labels every so many days, evenly spread: thousands of date
-    // labels would neither fit under the curve nor be readable, and laying
-    // them out would take the chart seconds.
-    const qsizetype labelStep =
-        std::max<qsizetype>(1, (points.size() + MostDateLabels - 1) / MostDateLabels);
     QList<QPointF> xy;
     xy.reserve(points.size());
     QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> pointColours;
+    const bool marked = points.size() <= MostMarkedPoints;
     double highest = 0;
     for (const ChartData::Point& point : points) {
         const double y = point.y.toDouble();
-        pointColours.insert(int(xy.size()),
-                            {{QXYSeries::PointConfiguration::Color, QColor(Qt::blue)}});
-        if (xy.size() % labelStep == 0) {
-            dates->append(point.label, point.x);
+        if (marked) {
+            pointColours.insert(int(xy.size()),
+                                {{QXYSeries::PointConfiguration::Color, QColor(Qt::blue)}});
         }
         xy.append(QPointF(point.x, y));
         highest = std::max(highest, y);
     }
     series->replace(xy);
+    series->setPointsVisible(marked);
     series->setPointsConfiguration(pointColours);
-    dates->setStartValue(0);
-    dates->setRange(0, points.size() + 1);
+    m_dateLabels = -1;
+    LabelDates();
     amounts->setRange(0, highest > 0 ? highest : 1);
     amounts->applyNiceNumbers();
+}
+
+// As many date labels as fit side by side under the curve, evenly spread: a
+// label squeezed into less room would be cut to nothing, and thousands of them
+// would take the chart seconds to lay out.
+void NavigationPanel::LabelDates()
+{
+    QChart* chart = ctHistory->chart();
+    auto* dates = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).constFirst());
+    // A curve on a page not shown yet has no plot area of its own: the page
+    // control's width tells what it will get, and the first showing corrects it.
+    const QRectF plot = chart->plotArea();
+    const double width =
+        ctHistory->isVisible() && !plot.isEmpty() ? plot.width() : pcBottom->width() * 0.8;
+    const int labels = DateLabelsThatFit(dates->labelsFont(), width, MostDateLabels);
+    if (labels != m_dateLabels) {
+        m_dateLabels = labels;
+        labelDates(dates, m_points, labels);
+    }
+}
+
+int NavigationPanel::DateLabelsThatFit(const QFont& font, double width, int most) const
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const ChartData::Point& point : m_points) {
+        widest = std::max(widest, metrics.horizontalAdvance(point.label));
+    }
+    // The chart keeps a margin of its own around each label: a stretch needs
+    // clearly more than the bare text.
+    const int fitting = widest > 0 ? int(width / (widest * 1.4 + dateLabelGap)) : most;
+    return std::clamp(fitting, 1, most);
+}
+
+// The curve with its date labels for the zoom window, which has room for more of them.
+std::unique_ptr<QChart> NavigationPanel::DatedHistoryChart() const
+{
+    QChart* small = ctHistory->chart();
+    const auto* source = static_cast<QLineSeries*>(small->series().constFirst());
+    const auto* sourceAmounts = static_cast<QValueAxis*>(small->axes(Qt::Vertical).constFirst());
+    auto chart = std::make_unique<QChart>();
+    chart->legend()->hide();
+    auto* line = new QLineSeries;
+    line->setPen(source->pen());
+    line->setPointsVisible(source->pointsVisible());
+    line->append(source->points());
+    chart->addSeries(line);
+    auto* dates = new QCategoryAxis;
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    labelDates(dates, m_points, MostZoomedDateLabels);
+    chart->addAxis(dates, Qt::AlignBottom);
+    line->attachAxis(dates);
+    auto* amounts = new QValueAxis;
+    amounts->setLabelFormat(sourceAmounts->labelFormat());
+    amounts->setRange(sourceAmounts->min(), sourceAmounts->max());
+    amounts->setTickCount(sourceAmounts->tickCount());
+    chart->addAxis(amounts, Qt::AlignLeft);
+    line->attachAxis(amounts);
+    return chart;
 }
 
 void NavigationPanel::SetChartsVisible(bool visible)
@@ -541,26 +731,39 @@ void NavigationPanel::SetActiveChartPage(int page)
     }
 }
 
-// The enlarged pie has room to mark each slice with its name: it is drawn from the
-// slices themselves, in the colours of the small pie.
+// The enlarged pie has room for more slices, each marked with its name; the
+// summed slice tells its parts through the property "parts".
 std::unique_ptr<QChart> NavigationPanel::NamedProportionChart() const
 {
     auto chart = std::make_unique<QChart>();
     auto* named = new QPieSeries;
-    const QList<QPieSlice*> shown =
-        static_cast<QPieSeries*>(ctMain->chart()->series().constFirst())->slices();
-    for (int position = 0; position < m_slices.size(); ++position) {
-        const ChartData::Slice& slice = m_slices.at(position);
+    const ChartGrouping::GroupedSlices grouped =
+        ChartGrouping::LargestSlices(m_allSlices, MostZoomedSlices, OtherSlicesLabel());
+    const QList<QColor> colours = coloursOf(grouped);
+    for (qsizetype position = 0; position < grouped.slices.size(); ++position) {
+        const ChartData::Slice& slice = grouped.slices.at(position);
         QPieSlice* pie = named->append(slice.label, slice.value.toDouble());
-        if (position < shown.size()) {
-            pie->setColor(shown.at(position)->color());
+        pie->setColor(colours.at(position));
+        if (position == 0 && grouped.HasOther()) {
+            pie->setProperty("parts", partLines(grouped.otherParts));
         }
     }
     chart->addSeries(named);
-    chart->legend()->setAlignment(ctMain->chart()->legend()->alignment());
-    // Shown even while the small chart has no room for it.
-    chart->legend()->setVisible(true);
     return chart;
+}
+
+void NavigationPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        FollowSkin();
+    }
+}
+
+void NavigationPanel::FollowSkin()
+{
+    ChartSkin::Apply(ctMain, palette());
+    ChartSkin::Apply(ctHistory, palette());
 }
 
 bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
@@ -569,10 +772,8 @@ bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
     if (!onMain && watched != ctHistory->viewport()) {
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::Resize && onMain) {
-        FitPieToArea();
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit chartClicked();
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -580,7 +781,8 @@ bool NavigationPanel::eventFilter(QObject* watched, QEvent* event)
             const std::unique_ptr<QChart> named = NamedProportionChart();
             ZoomChart(ZoomProportion, named.get());
         } else if (ZoomChart) {
-            ZoomChart(ZoomHistory, ctHistory->chart());
+            const std::unique_ptr<QChart> dated = DatedHistoryChart();
+            ZoomChart(ZoomHistory, dated.get());
         }
         return true;
     }

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
-#include <QString>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -12,9 +12,11 @@
 #include <optional>
 
 #include "ledger/list/chartdata.h"
+#include "ledger/list/chartgrouping.h"
 #include "ledger/texpensetypeinfo.h"
 
 class QChart;
+class QFont;
 class QChartView;
 class QPieSlice;
 class QGroupBox;
@@ -39,12 +41,16 @@ class NavigationPanel : public QWidget {
 public:
     enum ChartPage { ScalePage = 0, HistoryPage = 1 };
     enum ZoomMode { ZoomProportion = 0, ZoomHistory = 1 };
-    // The history curve labels at most this many of its booking days.
+    // The history curve labels as many of its points as fit under it, at most
+    // this many; the zoomed curve at most MostZoomedDateLabels.
     static constexpr int MostDateLabels = 12;
-    // The small pie marks and lists at most this many of its largest slices.
-    static constexpr int MostMarkedSlices = 5;
-    // The smallest proportion chart that marks its slices and shows its legend.
-    static constexpr QSize SmallestMarkedArea{180, 200};
+    static constexpr int MostZoomedDateLabels = 6;
+    // The curve marks its points while it has no more than this many.
+    static constexpr int MostMarkedPoints = 60;
+    // The small pie shows this many of its largest slices, the zoomed one this
+    // many, each with one more slice for the rest.
+    static constexpr int MostSmallSlices = 8;
+    static constexpr int MostZoomedSlices = 20;
 
     explicit NavigationPanel(TSystemController& controller, QWidget* parent = nullptr);
     ~NavigationPanel() override;
@@ -64,6 +70,8 @@ public:
     // tree's type filter when the trees are one, empty for both types.
     QString PageType(int page) const;
     int ActiveTreePage() const;
+    // Turns to the first page of the trees without reporting anything.
+    void ShowFirstTreePage();
 
     // Recomputes both charts for the list's filter. Both figures are read before
     // either chart changes, so a failing statement (QueryError) leaves the charts
@@ -86,8 +94,11 @@ public:
     void ReloadTexts();
 
     // Opens the enlarged copy of a chart on a double click: ZoomProportion with a
-    // pie whose slices are labelled with the names, ZoomHistory with ctHistory's
-    // chart. The zoom window by default; empty, a double click is only a click.
+    // pie of the MostZoomedSlices largest slices and the rest, labelled with the
+    // names (the summed slice carries the property "parts", the names and amounts
+    // of what it sums), ZoomHistory with a copy of the curve labelled with up to
+    // MostZoomedDateLabels dates. The zoom window by default; empty, a double
+    // click is only a click.
     std::function<void(int mode, const QChart* chart)> ZoomChart;
 
 signals:
@@ -100,6 +111,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();
@@ -115,7 +127,13 @@ private:
     void SliceHovered(QPieSlice* slice, bool entered);
     void FitPieToArea();
     void DrawSlices(const QList<ChartData::Slice>& slices);
+    void FillLegend();
     void DrawPoints(const QList<ChartData::Point>& points);
+    void LabelDates();
+    int DateLabelsThatFit(const QFont& font, double width, int most) const;
+    std::unique_ptr<QChart> DatedHistoryChart() const;
+    void FollowSkin();
+    QString OtherSlicesLabel() const;
     std::unique_ptr<QChart> NamedProportionChart() const;
 
     TSystemController& m_controller;
@@ -125,7 +143,10 @@ private:
     bool m_reportingFocus = false;
     QPointer<TTreeList> m_pendingFocus;
     mutable std::optional<TExpenseTypeInfo> m_focusedNode;
-    QList<ChartData::Slice> m_slices;  // as drawn in ctMain
+    QList<ChartData::Slice> m_allSlices;   // every slice of the proportion
+    ChartGrouping::GroupedSlices m_shown;  // as drawn in ctMain
+    QList<ChartData::Point> m_points;      // as drawn in ctHistory
+    int m_dateLabels = -1;
 
     QSplitter* m_splitter = nullptr;
     QGroupBox* gbLeftTop = nullptr;
@@ -138,5 +159,6 @@ private:
     QWidget* tabScale = nullptr;
     QWidget* tabHistory = nullptr;
     QChartView* ctMain = nullptr;
+    TTreeList* lvScaleLegend = nullptr;
     QChartView* ctHistory = nullptr;
 };

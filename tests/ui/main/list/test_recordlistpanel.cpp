@@ -197,7 +197,7 @@ void TestRecordListPanel::linesAboveTheThresholdAreRed_data()
     QTest::addColumn<QString>("threshold");
     QTest::addColumn<QStringList>("redAmounts");
     QTest::newRow("no threshold") << "0" << QStringList{};
-    QTest::newRow("only above 100") << "100" << QStringList{"100.01", "2500"};
+    QTest::newRow("only above 100") << "100" << QStringList{"100.01", "2500.00"};
 }
 
 void TestRecordListPanel::linesAboveTheThresholdAreRed()
@@ -233,19 +233,19 @@ void TestRecordListPanel::amountHeaderTwiceSortsByValueBothWays()
         books.addRecord(food, amount, "2008-03-01");
     }
     Panel view(books);
-    view.selectRows({view.rowWithAmount("20")});
-    view.list->FocusRow(view.rowWithAmount("20"));
+    view.selectRows({view.rowWithAmount("20.00")});
+    view.list->FocusRow(view.rowWithAmount("20.00"));
 
     // A new sort column turns the direction round too: the first click sorts descending.
     view.clickHeader(AmountColumn);
-    QCOMPARE(view.column(AmountColumn), (QStringList{"1000.25", "100", "20", "9.5"}));
+    QCOMPARE(view.column(AmountColumn), (QStringList{"1000.25", "100.00", "20.00", "9.50"}));
     QCOMPARE(view.list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     view.clickHeader(AmountColumn);
-    QCOMPARE(view.column(AmountColumn), (QStringList{"9.5", "20", "100", "1000.25"}));
+    QCOMPARE(view.column(AmountColumn), (QStringList{"9.50", "20.00", "100.00", "1000.25"}));
     QCOMPARE(view.list->header()->sortIndicatorSection(), int(AmountColumn));
     QCOMPARE(view.list->header()->sortIndicatorOrder(), Qt::AscendingOrder);
     // The focused line stays the same record.
-    QCOMPARE(view.list->Text(view.list->FocusedRow(), AmountColumn), QStringLiteral("20"));
+    QCOMPARE(view.list->Text(view.list->FocusedRow(), AmountColumn), QStringLiteral("20.00"));
     QCOMPARE(view.panel.ListedRecords().first().fMoney, *Money::parse("9.5"));
 }
 
@@ -258,7 +258,7 @@ void TestRecordListPanel::deleteRemovesEverySelectedLine()
     }
     Panel view(books);
     QSignalSpy status(&view.panel, &RecordListPanel::statusTextsChanged);
-    view.selectRows({view.rowWithAmount("1"), view.rowWithAmount("3")});
+    view.selectRows({view.rowWithAmount("1.00"), view.rowWithAmount("3.00")});
 
     books.ledger.prompter().answerNext(false);
     QTest::keyClick(view.list, Qt::Key_Delete);
@@ -271,7 +271,7 @@ void TestRecordListPanel::deleteRemovesEverySelectedLine()
     QCOMPARE(books.ledger.prompter().texts(),
              QStringList(2, message(books, "Main_mmDeleteClick_ConfirmDelete")));
     QCOMPARE(recordCount(books), 1);
-    QCOMPARE(view.column(AmountColumn), QStringList{"2"});
+    QCOMPARE(view.column(AmountColumn), QStringList{"2.00"});
     QCOMPARE(status.size(), 1);
     QCOMPARE(status.at(0).at(0).toStringList().at(1), QStringLiteral("Records: 1"));
 
@@ -304,15 +304,23 @@ void TestRecordListPanel::statusAndSummaryTexts()
     QCOMPARE(status.size(), 1);
     QCOMPARE(status.at(0).at(0).toStringList(), expected);
     QCOMPARE(view.panel.StatusTexts(), expected);
-    QCOMPARE(view.column(AmountColumn), (QStringList{"12.5", "30"}));
+    QCOMPARE(view.column(AmountColumn), (QStringList{"12.50", "30.00"}));
+    // Amounts stand right-aligned, their head too.
+    const auto alignment = [](const QVariant& value) {
+        return Qt::Alignment(value.toInt()) & Qt::AlignHorizontal_Mask;
+    };
+    QCOMPARE(alignment(view.list->model()->index(0, AmountColumn).data(Qt::TextAlignmentRole)),
+             Qt::AlignRight);
+    QCOMPARE(alignment(view.list->model()->headerData(AmountColumn, Qt::Horizontal,
+                                                      Qt::TextAlignmentRole)),
+             Qt::AlignRight);
 
     QCOMPARE(view.panel.SummaryTexts(),
              (QStringList{"Kept for 10 days", "Total income: 1000.00", "Total payout: 42.50",
                           "Balance: 957.5", "Income per day: 100.00", "Payout per day: 4.25"}));
     auto* first = view.panel.findChild<QLabel*>("plSummarySection1");
     QCOMPARE(first->text(), QStringLiteral("Kept for 10 days"));
-    QCOMPARE(first->width(), 120);
-    QCOMPARE(view.panel.findChild<QLabel*>("plSummarySection3")->width(), 150);
+    QVERIFY(first->contentsRect().width() >= first->fontMetrics().horizontalAdvance(first->text()));
 
     // The summary alone follows a new record; the list and the status wait.
     books.addRecord(salary, "500", "2008-03-15");
@@ -336,7 +344,7 @@ void TestRecordListPanel::failedRefreshKeepsTheList()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(books.ledger.prompter().shown().size(), 1);
     QCOMPARE(books.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Error);
-    QCOMPARE(view.column(AmountColumn), QStringList{"7"});
+    QCOMPARE(view.column(AmountColumn), QStringList{"7.00"});
 }
 
 void TestRecordListPanel::columnsFollowTheLanguageAndTheStoredWidths()

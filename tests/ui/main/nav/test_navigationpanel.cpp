@@ -1,7 +1,12 @@
 // The left panel of the main window, driven headless over a real ledger: the tree
 // layouts of the options, what focusing a node and turning a page report, the
 // right mouse button, and the two charts.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -137,23 +142,26 @@ struct Panel {
         return static_cast<QLineSeries*>(ctHistory->chart()->series().at(0));
     }
 
-    // Each slice as the user reads it, its legend entry and its mark, and its size.
+    // Each slice as the user reads it, its legend line (name and amount) and its
+    // mark, and its size. The legend lists the slices largest first.
     QStringList slices() const
     {
         QStringList texts;
-        const QList<QLegendMarker*> markers = ctMain->chart()->legend()->markers(pie());
         const QList<QPieSlice*> pies = pie()->slices();
-        if (markers.size() != pies.size()) {
-            return {QStringLiteral("%1 slices, %2 legend entries")
+        if (legend()->RowCount() != pies.size()) {
+            return {QStringLiteral("%1 slices, %2 legend lines")
                         .arg(pies.size())
-                        .arg(markers.size())};
+                        .arg(legend()->RowCount())};
         }
         for (int i = 0; i < pies.size(); ++i) {
-            texts.append(markers.at(i)->label() + " | " + pies.at(i)->label() + " | " +
-                         QString::number(pies.at(i)->value()));
+            const QModelIndex line = legend()->Row(int(pies.size()) - 1 - i);
+            texts.append(legend()->Text(line, 0) + "  " + legend()->Text(line, 1) + " | " +
+                         pies.at(i)->label() + " | " + QString::number(pies.at(i)->value()));
         }
         return texts;
     }
+
+    TTreeList* legend() const { return panel.findChild<TTreeList*>("lvScaleLegend"); }
 
     NavigationPanel panel;
     TTreeList* first = nullptr;
@@ -190,12 +198,15 @@ private slots:
     void pieOfATopNodeHasOneSlicePerName();
     void pieOfACategory_data();
     void pieOfACategory();
-    void crowdedPieMarksItsLargestSlices();
+    void crowdedPieShowsItsLargestSlices();
     void curveHasOnePointPerBookingDay();
     void longCurveLabelsEvenlySpreadDays();
+    void longPeriodCurveIsSummedPerMonth();
+    void chartsFollowTheSkin();
     void failedRedrawKeepsTheCharts();
     void chartClicksAndZoom();
     void textsAndChartArea();
+    void categoryNamesAreShownAsPlainText();
 };
 
 void TestNavigationPanel::treesFollowTheLayoutOptions_data()
@@ -358,17 +369,22 @@ void TestNavigationPanel::pieOfATopNodeHasOneSlicePerName()
     for (const QPieSlice* slice : view.pie()->slices()) {
         QVERIFY(slice->isLabelVisible());
     }
-    QLegend* legend = view.ctMain->chart()->legend();
-    QCOMPARE(legend->alignment(), Qt::AlignBottom);
-    QVERIFY(legend->reverseMarkers());
-    QVERIFY(legend->isVisible());
-    // Squeezed into a small chart area the pie goes without marks and legend.
-    view.panel.SetChartAreaHeight(120);
-    QVERIFY(!legend->isVisible());
-    QVERIFY(!view.pie()->slices().constLast()->isLabelVisible());
+    // The legend under the pie: largest first, the amount on the right, the share
+    // in the line's tool tip.
+    QTextDocument tip;
+    tip.setHtml(view.legend()->model()->index(0, 0).data(Qt::ToolTipRole).toString());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("Travel  100.00  (66.7%)"));
+    QVERIFY(view.legend()->isVisible());
+    QVERIFY(view.legend()->geometry().top() >= view.ctMain->geometry().bottom());
+    // Squeezed into a small chart area the marks that no longer fit go; the
+    // legend still names every slice.
+    view.panel.SetChartAreaHeight(90);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.pie()->slices().constFirst()->isLabelVisible());
+    QCOMPARE(view.legend()->RowCount(), 3);
     view.panel.SetChartAreaHeight(400);
-    QVERIFY(legend->isVisible());
-    QVERIFY(view.pie()->slices().constLast()->isLabelVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(view.pie()->slices().constFirst()->isLabelVisible());
 
     // A period without records leaves no slice.
     FixedClock clock(2010, 6, 1);
@@ -376,32 +392,55 @@ void TestNavigationPanel::pieOfATopNodeHasOneSlicePerName()
     QCOMPARE(view.slices(), QStringList());
 }
 
-void TestNavigationPanel::crowdedPieMarksItsLargestSlices()
+// Sixty slivers say nothing: the small pie shows the eight largest and sums
+// the rest, naming its parts; the zoom shows twenty and the rest.
+void TestNavigationPanel::crowdedPieShowsItsLargestSlices()
 {
     Books books;
     books.setLayout("1", "0", "1");
-    // Four more names beside Lunch, Food and Travel: seven slices.
-    const char* names[] = {"Books", "Cinema", "Gifts", "Rent"};
-    for (int i = 0; i < 4; ++i) {
-        books.addRecord(books.addCategory(QStringLiteral("00%1").arg(i + 3), "1", names[i]),
-                        QString::number(1 + i), "2008-03-03");
+    // Beside Lunch (20), Food (30) and Travel (100): 25 more, of 0.10 to 2.50.
+    for (int i = 1; i <= 25; ++i) {
+        books.addRecord(books.addCategory(QStringLiteral("%1").arg(i + 2, 3, 10, QLatin1Char('0')),
+                                          "1", QStringLiteral("Small %1").arg(i)),
+                        Money::fromCents(10 * i).toText(2), "2008-03-03");
     }
     Panel view(books);
     view.panel.SetChartAreaHeight(400);
     view.panel.FocusFirstNode();
     view.panel.RedrawCharts(view.filter());
 
-    QStringList marked;
-    const QList<QLegendMarker*> markers = view.ctMain->chart()->legend()->markers(view.pie());
-    for (int i = 0; i < view.pie()->count(); ++i) {
-        QCOMPARE(markers.at(i)->isVisible(), view.pie()->slices().at(i)->isLabelVisible());
-        if (markers.at(i)->isVisible()) {
-            marked.append(markers.at(i)->label());
-        }
+    QCOMPARE(view.pie()->count(), NavigationPanel::MostSmallSlices + 1);
+    QStringList legend;
+    for (const QModelIndex& line : view.legend()->AllRows()) {
+        legend.append(view.legend()->Text(line, 0) + "  " + view.legend()->Text(line, 1));
     }
-    QCOMPARE(view.pie()->count(), 7);
-    QCOMPARE(marked, (QStringList{"Gifts  3.00", "Rent  4.00", "Lunch  20.00", "Food  30.00",
-                                  "Travel  100.00"}));
+    // Small 1 .. 20 sum to 21.
+    QCOMPARE(legend, (QStringList{"Travel  100.00", "Food  30.00", "Lunch  20.00", "Small 25  2.50",
+                                  "Small 24  2.40", "Small 23  2.30", "Small 22  2.20",
+                                  "Small 21  2.10", "Other  21.00"}));
+    QTextDocument tip;
+    tip.setHtml(view.legend()->model()->data(view.legend()->Row(8), Qt::ToolTipRole).toString());
+    const QString otherTip = tip.toPlainText();
+    QVERIFY(otherTip.contains("Small 20  2.00"));
+    QVERIFY(otherTip.contains("Small 1  0.10"));
+
+    QList<double> zoomed;
+    QStringList parts;
+    view.panel.ZoomChart = [&](int, const QChart* chart) {
+        for (const QPieSlice* slice : static_cast<QPieSeries*>(chart->series().at(0))->slices()) {
+            zoomed.append(slice->value());
+        }
+        parts = static_cast<QPieSeries*>(chart->series().at(0))
+                    ->slices()
+                    .at(0)
+                    ->property("parts")
+                    .toStringList();
+    };
+    QTest::mouseDClick(view.ctMain->viewport(), Qt::LeftButton);
+    QCOMPARE(zoomed.size(), NavigationPanel::MostZoomedSlices + 1);
+    QCOMPARE(zoomed.first(), 3.6);  // Small 1 .. 8
+    QCOMPARE(parts.size(), 8);
+    QCOMPARE(parts.first(), QStringLiteral("Small 8  0.80"));
 }
 
 void TestNavigationPanel::pieOfACategory_data()
@@ -456,6 +495,7 @@ void TestNavigationPanel::curveHasOnePointPerBookingDay()
     Books books;
     books.setLayout("1", "0", "1");
     Panel view(books);
+    view.panel.resize(500, 700);  // room for three dates
     view.panel.FocusFirstNode();
     view.panel.RedrawCharts(view.filter());
 
@@ -463,8 +503,9 @@ void TestNavigationPanel::curveHasOnePointPerBookingDay()
              (QList<QPointF>{QPointF(1, 42), QPointF(2, 8), QPointF(3, 100)}));
     auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
     QCOMPARE(dates->categoriesLabels(), (QStringList{"2008-03-02", "2008-03-05", "2008-03-09"}));
-    QCOMPARE(dates->endValue("2008-03-05"), 2.0);
-    QCOMPARE(dates->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+    // Each date is the middle of its stretch of the axis.
+    QCOMPARE(dates->endValue("2008-03-05"), 2.5);
+    QCOMPARE(dates->labelsPosition(), QCategoryAxis::AxisLabelsPositionCenter);
     QVERIFY(!view.ctHistory->chart()->legend()->isVisible());
     QCOMPARE(view.curve()->pen().color(), QColor(Qt::red));
     QVERIFY(view.curve()->pointsVisible());
@@ -500,12 +541,67 @@ void TestNavigationPanel::longCurveLabelsEvenlySpreadDays()
     view.panel.RedrawCharts(view.filter());
 
     QCOMPARE(view.curve()->points().size(), 30);
+    view.panel.SetActiveChartPage(NavigationPanel::HistoryPage);
+    QCoreApplication::processEvents();
     auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
-    // Every third day: 1, 4, ..., 28.
-    QCOMPARE(dates->categoriesLabels().size(), 10);
-    QCOMPARE(dates->categoriesLabels().first(), QStringLiteral("2008-03-02"));
-    QCOMPARE(dates->endValue("2008-04-01"), 4.0);
-    QCOMPARE(dates->categoriesLabels().last(), QStringLiteral("2008-04-25"));
+    // As many labels as fit side by side, each in the middle of an equal stretch
+    // of the axis that is wide enough for it.
+    const QStringList labels = dates->categoriesLabels();
+    QVERIFY(labels.size() >= 2);
+    QVERIFY(labels.size() < 30);
+    QVERIFY(labels.first() > QStringLiteral("2008-03-01"));
+    const double pixelsPerPoint = view.ctHistory->chart()->plotArea().width() / 30;
+    const QFontMetricsF metrics(dates->labelsFont());
+    double start = dates->startValue();
+    for (int i = 0; i < labels.size(); ++i) {
+        const double room = (dates->endValue(labels.at(i)) - start) * pixelsPerPoint;
+        QVERIFY(room >= metrics.horizontalAdvance(labels.at(i)));
+        QVERIFY(i == 0 || labels.at(i) > labels.at(i - 1));
+        start = dates->endValue(labels.at(i));
+    }
+    // A wider chart has room for more.
+    view.panel.resize(500, 700);
+    QCoreApplication::processEvents();
+    QVERIFY(dates->categoriesLabels().size() > labels.size());
+}
+
+void TestNavigationPanel::longPeriodCurveIsSummedPerMonth()
+{
+    Books books;
+    books.setLayout("1", "0", "1");
+    const QString travel = books.ledger.controller().GetTextValue(
+        "select Id from EXPENSETYPE where cName='Travel'");
+    books.addRecord(travel, "2", "2009-01-05");
+    books.addRecord(travel, "3", "2009-01-31");
+    books.addRecord(travel, "7", "2017-12-01");
+    Panel view(books);
+    view.panel.resize(500, 700);
+    view.panel.FocusFirstNode();
+    view.panel.RedrawCharts(view.filter());
+
+    QCOMPARE(view.curve()->points(), (QList<QPointF>{{1, 150}, {2, 5}, {3, 7}}));
+    auto* dates = static_cast<QCategoryAxis*>(view.ctHistory->chart()->axes(Qt::Horizontal).at(0));
+    QCOMPARE(dates->categoriesLabels(), (QStringList{"2008-03", "2009-01", "2017-12"}));
+}
+
+// The charts draw themselves; they take the skin's colours from the panel.
+void TestNavigationPanel::chartsFollowTheSkin()
+{
+    Books books;
+    Panel view(books);
+    const auto lightness = [](const QChartView* chart) {
+        return chart->chart()->backgroundBrush().color().lightness();
+    };
+    QVERIFY(lightness(view.ctMain) > 128);
+    qApp->setStyleSheet("QWidget { background-color: #2b2d30; color: #e6e6e6; }");
+    QCoreApplication::processEvents();
+    QVERIFY(lightness(view.ctMain) < 128);
+    QVERIFY(lightness(view.ctHistory) < 128);
+    const auto* days = view.ctHistory->chart()->axes(Qt::Horizontal).at(0);
+    QVERIFY(days->labelsBrush().color().lightness() > 128);
+    qApp->setStyleSheet(QString());
+    QCoreApplication::processEvents();
+    QVERIFY(lightness(view.ctMain) > 128);
 }
 
 void TestNavigationPanel::failedRedrawKeepsTheCharts()
@@ -561,16 +657,26 @@ void TestNavigationPanel::chartClicksAndZoom()
     QCOMPARE(zoomMode, int(NavigationPanel::ZoomProportion));
     QCOMPARE(zoomedMarks, (QStringList{"Lunch<br>13.33%", "Food<br>20.00%", "Travel<br>66.67%"}));
 
-    QList<QPair<int, const QChart*>> zooms;
-    view.panel.ZoomChart = [&zooms](int mode, const QChart* chart) { zooms.append({mode, chart}); };
+    // The curve goes to the zoom window as a copy with room for more dates.
+    QList<int> zoomModes;
+    QList<QPointF> zoomedPoints;
+    QStringList zoomedDates;
+    view.panel.ZoomChart = [&](int mode, const QChart* chart) {
+        zoomModes.append(mode);
+        zoomedPoints = static_cast<QLineSeries*>(chart->series().at(0))->points();
+        zoomedDates = static_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).at(0))
+                          ->categoriesLabels();
+    };
     view.panel.SetActiveChartPage(NavigationPanel::HistoryPage);
     QTest::mouseDClick(view.ctHistory->viewport(), Qt::LeftButton);
-    QCOMPARE(zooms, (QList<QPair<int, const QChart*>>{{1, view.ctHistory->chart()}}));
+    QCOMPARE(zoomModes, QList<int>{int(NavigationPanel::ZoomHistory)});
+    QCOMPARE(zoomedPoints, view.curve()->points());
+    QCOMPARE(zoomedDates, (QStringList{"2008-03-02", "2008-03-05", "2008-03-09"}));
 
     // Without a zoom window a double click is harmless.
     view.panel.ZoomChart = nullptr;
     QTest::mouseDClick(view.ctHistory->viewport(), Qt::LeftButton);
-    QCOMPARE(zooms.size(), 1);
+    QCOMPARE(zoomModes.size(), 1);
 }
 
 void TestNavigationPanel::textsAndChartArea()
@@ -599,6 +705,73 @@ void TestNavigationPanel::textsAndChartArea()
     view.panel.SetActiveChartPage(NavigationPanel::HistoryPage);
     view.panel.SetActiveChartPage(5);
     QCOMPARE(view.panel.ActiveChartPage(), int(NavigationPanel::HistoryPage));
+}
+
+namespace {
+
+// A text as the user reads it: rich text is rendered, plain text shown as it stands.
+QString readAs(const QString& text)
+{
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// Every text the proportion chart's page shows: the chart's own texts and the
+// lines of any list on the page.
+QStringList shownOnScalePage(NavigationPanel& panel)
+{
+    QStringList texts;
+    auto* view = panel.findChild<QChartView*>("ctMain");
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
+            texts.append(text->toPlainText());
+        }
+    }
+    for (const QAbstractItemView* list :
+         panel.findChild<QWidget*>("tabScale")->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                texts.append(model->index(row, column).data().toString());
+            }
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+// A category's name is the user's text: markup in it is shown, never obeyed.
+void TestNavigationPanel::categoryNamesAreShownAsPlainText()
+{
+    const QString markup = QStringLiteral("<b>R</b><img src=\"x.png\">");
+    Books books;
+    books.setLayout("1", "0", "1");
+    books.addRecord(books.addCategory("003", "1", markup), "50", "2008-03-04");
+    Panel view(books);
+    view.panel.resize(500, 800);
+    view.panel.SetChartAreaHeight(500);
+    view.panel.FocusFirstNode();
+    view.panel.RedrawCharts(view.filter());
+    QCoreApplication::processEvents();
+
+    const QStringList shown = shownOnScalePage(view.panel);
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                         [&](const QString& text) { return text.startsWith(markup); }),
+             qPrintable(shown.join(" | ")));
+
+    QStringList tips;
+    for (QPieSlice* slice : view.pie()->slices()) {
+        emit view.pie()->hovered(slice, true);
+        tips.append(readAs(QToolTip::text()));
+    }
+    QVERIFY2(std::any_of(tips.cbegin(), tips.cend(),
+                         [&](const QString& tip) { return tip.startsWith(markup); }),
+             qPrintable(tips.join(" | ")));
 }
 
 QTEST_MAIN(TestNavigationPanel)
