@@ -9,8 +9,9 @@
 #include "core/singleinstance.h"
 #include "core/systemcontroller.h"
 #include "core/ui/ledgerwickapplication.h"
-#include "ui/main/widgetprompter.h"
 #include "ui/main/applicationflow.h"
+#include "ui/main/programpictures.h"
+#include "ui/main/widgetprompter.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     umask(S_IRWXG | S_IRWXO);
 
     LedgerwickApplication app(argc, argv);
+    // Every window, the login and the dialogs included, shows the program's own icon.
+    app.setWindowIcon(ProgramPictures::ProgramIcon());
     const QString applicationDir = QCoreApplication::applicationDirPath();
     const QString shareDir =
         QDir::cleanPath(QDir(applicationDir).filePath(AppInfo::shareDirFromExecutable()));

@@ -87,9 +87,12 @@ TfrmMain::TfrmMain(TSystemController& controller, const QString& dataDir,
 
 TfrmMain::~TfrmMain()
 {
+    // A store that fails while the window goes must not end the program from a destructor.
     if (m_controller.UserOption) {
-        m_list->StoreColumnWidths();
-        StoreSize();
+        m_controller.RunCommand([this] {
+            m_list->StoreColumnWidths();
+            StoreSize();
+        });
     }
 }
 

@@ -90,6 +90,8 @@ void WidgetPrompter::showSystemMessage(SystemIcon icon, const QString& caption,
 {
     QMessageBox box(icon == SystemIcon::Error ? QMessageBox::Critical : QMessageBox::Warning,
                     caption, withNewLines(text), QMessageBox::Ok, ownerWindow());
+    // The text names files and folders, which may hold any character.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

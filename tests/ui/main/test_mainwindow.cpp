@@ -111,6 +111,7 @@ private slots:
     void periodMenuStoresTheChoice();
     void reloadNotificationRebuildsTheWindow();
     void closingKeepsSizesAndAsksWhenWanted();
+    void aStoreFailingAsTheWindowGoesIsReported();
     void languageSwitchesAtRunTime();
     void chartsFollowEveryChangeOfTheList();
     void columnsAndSortSurviveRefreshAndReload();
@@ -277,6 +278,18 @@ void TestMainWindow::closingKeepsSizesAndAsksWhenWanted()
     QCOMPARE(home.ledger.prompter().texts().last(), home.c.SystemMessage("Main_FormCloseQuery"));
     home.ledger.prompter().answerNext(true);
     QVERIFY(window->close());
+}
+
+void TestMainWindow::aStoreFailingAsTheWindowGoesIsReported()
+{
+    Household home;
+    auto window = home.open();
+    window->resize(810, 510);
+    home.ledger.exec("create trigger refuse before update on OPTIONS "
+                     "begin select raise(abort, 'disk full'); end");
+    window.reset();  // ended the program before: a destructor that threw
+    QVERIFY(home.ledger.prompter().texts().last().contains("disk full"));
+    QVERIFY(home.c.GetIntValue("select count(*) from OPTIONS where frmMainW=810") == 0);
 }
 
 void TestMainWindow::languageSwitchesAtRunTime()
