@@ -54,7 +54,7 @@ public:
     }
 
     // A new query on the connection, executed when the text is not empty. A failure
-    // is not reported here: the query comes back inactive.
+    // throws QueryError: a statement that failed never reads as one without rows.
     std::unique_ptr<QSqlQuery> GetQuery(const QString& sql, const QVariantList& values = {});
     // Runs a new statement on an existing query. A failure throws QueryError.
     void RefreshQuery(QSqlQuery* query, const QString& sql, const QVariantList& values = {});
