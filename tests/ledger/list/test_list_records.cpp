@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "core/queryerror.h"
 #include "core/systemcontroller.h"
 #include "ledger/list/amounttext.h"
 #include "ledger/list/recorddeleter.h"
@@ -54,6 +55,7 @@ private slots:
     void amountHeaderSortsByValue();
     void deleteAsksBeforeDeleting_data();
     void deleteAsksBeforeDeleting();
+    void aFailedDeleteKeepsEverySelectedRecord();
 };
 
 void TestListRecords::linesComeByTypeThenNewestFirst_data()
@@ -439,6 +441,26 @@ void TestListRecords::deleteAsksBeforeDeleting()
     }
     QCOMPARE(ids, (deleted ? QStringList{lines.at(0).Id, lines.at(1).Id} : QStringList{}));
     QCOMPARE(list.Records(allOf(shownUser)).size(), deleted ? 1 : 3);
+}
+
+// The lines deleted together go together or not at all, so the list never shows
+// lines the store no longer holds, nor misses lines it still holds.
+void TestListRecords::aFailedDeleteKeepsEverySelectedRecord()
+{
+    ListBooks books;
+    const QString category = books.addCategory("001", "1", "Food");
+    books.addRecord(category, "1", "2008-03-01");
+    books.addRecord(category, "2", "2008-03-02");
+    books.addRecord(category, "3", "2008-03-03");
+    RecordListQuery list(books.c);
+    const QList<TExpenseInfo> lines = list.Records(allOf("admin"));
+    books.ledger.exec(QStringLiteral("create trigger keep_one before delete on EXPENSE "
+                                     "when old.Id='%1' begin select raise(abort, 'kept'); end")
+                          .arg(lines.at(1).Id));
+
+    books.ledger.prompter().answerNext(true);
+    QVERIFY_THROWS_EXCEPTION(QueryError, RecordDeleter(books.c).DeleteSelected(lines, "admin"));
+    QCOMPARE(list.Records(allOf("admin")).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestListRecords)
