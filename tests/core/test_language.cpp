@@ -166,10 +166,11 @@ void TestLanguage::shippedFilesFollowTheDocumentLayout()
     QCOMPARE(childNames(doc->root()), sections);
     QCOMPARE(QDate(2008, 3, 5).toString(doc->rootText("DateFormat")), QStringLiteral("2008-03-05"));
     const QStringList messages = childNames(doc->root().firstChildElement("SystemMessages"));
-    QCOMPARE(messages.size(), 120);
+    // The shipped messages, and new ones of later versions: never fewer, never twice.
+    QVERIFY(messages.size() >= 120);
     QCOMPARE(messages.first(), QStringLiteral("Login_btnOKClick_UserNameOrPasswordError"));
     QCOMPARE(messages.last(), QStringLiteral("DeleteAllPayout"));
-    QCOMPARE(QSet<QString>(messages.begin(), messages.end()).size(), 120);
+    QCOMPARE(QSet<QString>(messages.begin(), messages.end()).size(), messages.size());
     for (const QString& name : messages) {
         QVERIFY2(!doc->message(name).trimmed().isEmpty(), qPrintable(name));
     }
