@@ -570,6 +570,11 @@ void TestExpenseType::deleteRemovesTheSubtreeOfOneTypeAndUser()
     QCOMPARE(codesOf(ledger, income), QStringList());
     QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
     QCOMPARE(codesOf(ledger, payout, bob), QStringList{"001"});
+
+    QVERIFY(expenseType.HasExpenseTypes(admin));
+    expenseType.DeleteExpenseType(categoryAt(payout, "0"));
+    QVERIFY(!expenseType.HasExpenseTypes(admin));
+    QVERIFY(expenseType.HasExpenseTypes(bob));
 }
 
 void TestExpenseType::recordsAreCountedPerCategoryAndRemovedPerSubtree()

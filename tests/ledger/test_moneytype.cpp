@@ -87,7 +87,10 @@ void TestMoneyType::firstMoneyTypeBecomesTheDefault()
     TestLedger ledger;
     addUser(ledger, bob);
     ledger.logIn(admin);
+    QVERIFY(!TUserManager(ledger.controller()).HasMoneyTypes(admin));
     const TMoneyTypeInfo cash = addMoneyType(ledger, "Cash");
+    QVERIFY(TUserManager(ledger.controller()).HasMoneyTypes(admin));
+    QVERIFY(!TUserManager(ledger.controller()).HasMoneyTypes(bob));
     QCOMPARE(cash.cCode.size(), 38);
     QCOMPARE(storedDefault(ledger, admin), cash.cCode);
     QCOMPARE(ledger.controller().UserOption->cDefaultMoneyType, cash.cCode);
