@@ -405,7 +405,9 @@ bool TExpenseType::DeleteRecords(const TExpenseTypeInfo& info)
 bool TExpenseType::DeleteExpenseTypeWithRecords(const TExpenseTypeInfo& info, bool protectRecords)
 {
     if (protectRecords) {
-        if (GetRecordCount(info) > 0) {
+        // Records anywhere below protect the whole branch above them: a removed
+        // category would leave them out of every list, though still in the totals.
+        if (GetRecordCount(info) > 0 || GetSubtreeRecordCount(info) > 0) {
             m_controller.ShowWarn(
                 m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_IsExists")));
             return false;

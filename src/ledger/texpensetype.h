@@ -91,8 +91,8 @@ public:
     // record of that type of the user.
     bool DeleteRecords(const TExpenseTypeInfo& info);
     // Removes a category with the record rule of the category dialog. With
-    // `protectRecords` a category that has records of its own is refused with
-    // MoneyTypeManage_DoDelete_IsExists. Without it the subtree's records go with
+    // `protectRecords` a category with records anywhere in its subtree is refused
+    // with MoneyTypeManage_DoDelete_IsExists. Without it the subtree's records go with
     // it: a top node first asks DeleteAllIncome or DeleteAllPayout, and records
     // only ever go after ExpenseTypeManage_DoDelete_RecordsGoToo, which names how
     // many they are, was answered Yes. Records and categories go in one

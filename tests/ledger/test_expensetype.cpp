@@ -125,7 +125,7 @@ private slots:
     void fundTypeIsStoredOnlyWithAnAmount();
     void deleteRemovesTheSubtreeOfOneTypeAndUser();
     void recordsAreCountedPerCategoryAndRemovedPerSubtree();
-    void protectedRecordsRefuseOnlyTheirOwnCategory();
+    void protectedRecordsKeepTheirWholeBranch();
     void unprotectedRemovalNamesTheRecordsThatGo();
     void removingATopNodeAsksFirst();
     void aFailedRemovalChangesNothing();
@@ -607,23 +607,34 @@ void TestExpenseType::recordsAreCountedPerCategoryAndRemovedPerSubtree()
     QCOMPARE(recordCount(ledger, income), 1);
 }
 
-void TestExpenseType::protectedRecordsRefuseOnlyTheirOwnCategory()
+// Protected records keep every category above them: removing one would leave its
+// records without a category, out of every list though still in every total.
+void TestExpenseType::protectedRecordsKeepTheirWholeBranch()
 {
     TestLedger ledger;
     const QString food = addCategory(ledger, payout, "001");
     const QString meals = addCategory(ledger, payout, "001001");
+    addCategory(ledger, payout, "001002");
     addCategory(ledger, payout, "002");
     addRecord(ledger, payout, meals, "001001");
     TExpenseType expenseType(ledger.controller());
+    const QString refusal = ledger.controller().SystemMessage("MoneyTypeManage_DoDelete_IsExists");
 
-    QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001001", meals), true));
-    QCOMPARE(ledger.prompter().texts(),
-             QStringList{ledger.controller().SystemMessage("MoneyTypeManage_DoDelete_IsExists")});
-    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "002"}));
+    for (const TExpenseTypeInfo& category :
+         {categoryAt(payout, "001001", meals), categoryAt(payout, "001", food),
+          categoryAt(payout, "0")}) {
+        ledger.prompter().clear();
+        QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(category, true));
+        QCOMPARE(ledger.prompter().texts(), QStringList{refusal});
+        QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
+    }
 
-    // The parent has no records of its own: it goes, its child with it, the records stay.
-    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001", food), true));
-    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    // Without records below them categories go, their subtree with them.
+    ledger.prompter().clear();
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001002"), true));
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "002"), true));
+    QVERIFY(ledger.prompter().shown().isEmpty());
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001"}));
     QCOMPARE(recordCount(ledger, payout), 1);
 }
 

@@ -219,7 +219,7 @@ private slots:
     void refusedSaveKeepsTheTypedValues();
     void refusedEntryStaysInBrowseMode_data();
     void refusedEntryStaysInBrowseMode();
-    void protectedRecordsRefuseOnlyTheirOwnCategory();
+    void protectedRecordsKeepTheirWholeBranch();
     void unprotectedRemovalTakesTheSubtreesRecords();
     void removingThePayoutTopNodeAsksFirst();
     void anotherUsersTabAsksFirst();
@@ -493,7 +493,7 @@ void TestExpenseTypeManage::refusedEntryStaysInBrowseMode()
     QVERIFY(!dialog.shown(dialog.nodeLevel));
 }
 
-void TestExpenseTypeManage::protectedRecordsRefuseOnlyTheirOwnCategory()
+void TestExpenseTypeManage::protectedRecordsKeepTheirWholeBranch()
 {
     TestLedger ledger;
     Household household(ledger);
@@ -509,12 +509,21 @@ void TestExpenseTypeManage::protectedRecordsRefuseOnlyTheirOwnCategory()
     QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
     QCOMPARE(dialog.outline(), householdOutline);
 
-    // Food has no records of its own: it goes, and its children with it.
+    // Food has no records of its own, but Meals below it has: it stays too.
+    ledger.prompter().clear();
     dialog.focus(payout, "001");
     dialog.click("btnDelete");
-    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "MoneyTypeManage_DoDelete_IsExists")});
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
+
+    // Snacks has no records anywhere: it goes.
+    dialog.focus(payout, "001002");
+    dialog.click("btnDelete");
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "002"}));
     QCOMPARE(recordCount(ledger, payout), 2);
-    QCOMPARE(dialog.outline(), (QStringList{"Payout", " Rent", "Income", " Salary"}));
+    QCOMPARE(dialog.outline(),
+             (QStringList{"Payout", " Food", "  Meals", " Rent", "Income", " Salary"}));
 }
 
 void TestExpenseTypeManage::unprotectedRemovalTakesTheSubtreesRecords()
