@@ -228,6 +228,13 @@ void TUserManager::forgetDeletedDefault(const TMoneyTypeInfo& info)
     }
 }
 
+bool TUserManager::confirmRecordsGo(int records)
+{
+    const QString question =
+        m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_RecordsGoToo"));
+    return m_controller.ShowYesNo(TextFormat::format(question, {records}));
+}
+
 int TUserManager::GetRecordCount(const TMoneyTypeInfo& info)
 {
     return m_controller.GetIntValue(
@@ -243,10 +250,7 @@ bool TUserManager::DeleteMoneyTypeWithRecords(const TMoneyTypeInfo& info, bool p
             m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_IsExists")));
         return false;
     }
-    if (records > 0 &&
-        !m_controller.ShowYesNo(TextFormat::format(
-            m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_RecordsGoToo")),
-            {records}))) {
+    if (records > 0 && !confirmRecordsGo(records)) {
         return false;
     }
     StoreTransaction transaction(m_controller.Connection());

@@ -107,6 +107,7 @@ private:
     bool isLoggedIn(const QString& userName) const;
     void removeMoneyTypeRows(const TMoneyTypeInfo& info);
     void forgetDeletedDefault(const TMoneyTypeInfo& info);
+    bool confirmRecordsGo(int records);
     [[noreturn]] void warnAndAbort(const QString& messageName);
     void followRenameOfLoggedInUser(const QString& oldUserName, const QString& newUserName);
     static QString grantTable(GrantKind kind);
