@@ -8,6 +8,7 @@
 #include "core/prompter.h"
 #include "core/silentabort.h"
 #include "core/sqlrowreader.h"
+#include "core/storetransaction.h"
 #include "core/zlibcodec.h"
 #include "ledger/shortkey.h"
 #include "users/tuser.h"
@@ -128,6 +129,15 @@ bool TSystemController::ExecuteSQL(const QString& sql, const QVariantList& value
         throw makeQueryError(query);
     }
     return true;
+}
+
+void TSystemController::Commit(StoreTransaction& transaction)
+{
+    if (!transaction.Commit()) {
+        const QSqlError error = m_connection.lastError();
+        throw QueryError(SystemMessage(QStringLiteral("SystemControllerClass_GetQuery_Error")) +
+                         (error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+    }
 }
 
 QVariant TSystemController::firstValue(const QString& sql, const QVariantList& values)

@@ -18,6 +18,7 @@
 #include "core/queryerror.h"
 
 class SqlRowReader;
+class StoreTransaction;
 class TUser;
 class TUserOption;
 
@@ -71,6 +72,9 @@ public:
     // True when the statement ran; an empty text runs nothing and gives false.
     // A failure throws QueryError.
     bool ExecuteSQL(const QString& sql, const QVariantList& values = {});
+    // Commits the transaction; a refused commit (rolled back) throws QueryError,
+    // so a change that did not reach the store is never reported as done.
+    void Commit(StoreTransaction& transaction);
     // The first field of the first row as an integer; no row or NULL reads as 0.
     // A failure throws QueryError.
     int GetIntValue(const QString& sql, const QVariantList& values = {});

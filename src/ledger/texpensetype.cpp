@@ -420,7 +420,7 @@ bool TExpenseType::DeleteExpenseTypeWithRecords(const TExpenseTypeInfo& info, bo
     StoreTransaction transaction(m_controller.Connection());
     DeleteRecords(info);
     DeleteExpenseType(info);
-    transaction.Commit();
+    m_controller.Commit(transaction);
     return true;
 }
 

@@ -201,7 +201,7 @@ bool TUserManager::DeleteMoneyType(const TMoneyTypeInfo& info)
 {
     StoreTransaction transaction(m_controller.Connection());
     removeMoneyTypeRows(info);
-    transaction.Commit();
+    m_controller.Commit(transaction);
     forgetDeletedDefault(info);
     return true;
 }
@@ -258,7 +258,7 @@ bool TUserManager::DeleteMoneyTypeWithRecords(const TMoneyTypeInfo& info, bool p
         QStringLiteral("delete from EXPENSE where cMoneyType=? and cUserName=?"),
         {info.cCode, info.cUserName});
     removeMoneyTypeRows(info);
-    transaction.Commit();
+    m_controller.Commit(transaction);
     forgetDeletedDefault(info);
     return true;
 }

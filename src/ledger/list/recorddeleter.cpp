@@ -31,6 +31,6 @@ QStringList RecordDeleter::DeleteSelected(const QList<TExpenseInfo>& selected,
             deleted.append(line.Id);
         }
     }
-    transaction.Commit();
+    m_controller.Commit(transaction);
     return deleted;
 }

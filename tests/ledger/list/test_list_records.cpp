@@ -56,6 +56,7 @@ private slots:
     void deleteAsksBeforeDeleting_data();
     void deleteAsksBeforeDeleting();
     void aFailedDeleteKeepsEverySelectedRecord();
+    void aRefusedCommitIsAFailureAndKeepsTheRecords();
 };
 
 void TestListRecords::linesComeByTypeThenNewestFirst_data()
@@ -461,6 +462,36 @@ void TestListRecords::aFailedDeleteKeepsEverySelectedRecord()
     books.ledger.prompter().answerNext(true);
     QVERIFY_THROWS_EXCEPTION(QueryError, RecordDeleter(books.c).DeleteSelected(lines, "admin"));
     QCOMPARE(list.Records(allOf("admin")).size(), 3);
+}
+
+// Another connection that is reading keeps the deletion from being committed: that
+// is a failure, the records stay, and the connection is not left inside the
+// unfinished transaction (which would swallow every later change).
+void TestListRecords::aRefusedCommitIsAFailureAndKeepsTheRecords()
+{
+    ListBooks books;
+    const QString category = books.addCategory("001", "1", "Food");
+    books.addRecord(category, "1", "2008-03-01");
+    books.addRecord(category, "2", "2008-03-02");
+    RecordListQuery list(books.c);
+    const QList<TExpenseInfo> lines = list.Records(allOf("admin"));
+    books.ledger.exec("pragma busy_timeout=50");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(books.ledger.databasePath());
+        QVERIFY(reader.open());
+        QSqlQuery reading(reader);
+        QVERIFY(reading.exec("begin"));
+        QVERIFY(reading.exec("select count(*) from EXPENSE") && reading.next());
+
+        books.ledger.prompter().answerNext(true);
+        QVERIFY_THROWS_EXCEPTION(QueryError, RecordDeleter(books.c).DeleteSelected(lines, "admin"));
+        QVERIFY(reading.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase("reader");
+    QCOMPARE(list.Records(allOf("admin")).size(), 2);
+    QVERIFY(books.c.Connection().transaction());  // no transaction left open
+    QVERIFY(books.c.Connection().rollback());
 }
 
 QTEST_GUILESS_MAIN(TestListRecords)
