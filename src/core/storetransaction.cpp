@@ -15,8 +15,12 @@ StoreTransaction::~StoreTransaction()
 bool StoreTransaction::Commit()
 {
     if (!m_open) {
-        return false;
+        return true;
     }
     m_open = false;
-    return m_connection.commit();
+    if (m_connection.commit()) {
+        return true;
+    }
+    m_connection.rollback();
+    return false;
 }

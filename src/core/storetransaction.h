@@ -12,6 +12,10 @@ public:
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;
 
+    // False when the store refused the commit (another connection still reading,
+    // say); everything is rolled back then, so the connection is never left inside
+    // an unfinished transaction. Inside a transaction already running there is
+    // nothing of its own to commit: true.
     bool Commit();
 
 private:

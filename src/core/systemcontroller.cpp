@@ -8,6 +8,7 @@
 #include "core/prompter.h"
 #include "core/silentabort.h"
 #include "core/sqlrowreader.h"
+#include "core/storetransaction.h"
 #include "core/zlibcodec.h"
 #include "ledger/shortkey.h"
 #include "users/tuser.h"
@@ -80,8 +81,8 @@ std::unique_ptr<QSqlQuery> TSystemController::GetQuery(const QString& sql,
                                                        const QVariantList& values)
 {
     auto query = std::make_unique<QSqlQuery>(m_connection);
-    if (!sql.isEmpty()) {
-        execute(*query, sql, values);
+    if (!sql.isEmpty() && !execute(*query, sql, values)) {
+        throw makeQueryError(*query);
     }
     return query;
 }
@@ -128,6 +129,15 @@ bool TSystemController::ExecuteSQL(const QString& sql, const QVariantList& value
         throw makeQueryError(query);
     }
     return true;
+}
+
+void TSystemController::Commit(StoreTransaction& transaction)
+{
+    if (!transaction.Commit()) {
+        const QSqlError error = m_connection.lastError();
+        throw QueryError(SystemMessage(QStringLiteral("SystemControllerClass_GetQuery_Error")) +
+                         (error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+    }
 }
 
 QVariant TSystemController::firstValue(const QString& sql, const QVariantList& values)
@@ -328,18 +338,14 @@ bool TSystemController::LoadVisibleUsers(const QString& userName, const QString&
     names.clear();
     displayNames.clear();
     auto query = GetQuery(
-        QStringLiteral(
-            "SELECT a.cUserName as cUser,"
-            "(select cName from USERS c where c.cUserName=a.cUserName) as cName "
-            "from CANBESEENBYOTHER a where a.cUser=? "
-            "union "
-            "SELECT b.cUser as cUser,"
-            "(select cName from USERS c where c.cUserName=b.cUser) as cName "
-            "from CANSEEOTHERINFO b where b.cUserName=?"),
+        QStringLiteral("SELECT a.cUserName as cUser,"
+                       "(select cName from USERS c where c.cUserName=a.cUserName) as cName "
+                       "from CANBESEENBYOTHER a where a.cUser=? "
+                       "union "
+                       "SELECT b.cUser as cUser,"
+                       "(select cName from USERS c where c.cUserName=b.cUser) as cName "
+                       "from CANSEEOTHERINFO b where b.cUserName=?"),
         {userName, userName});
-    if (!query->isActive()) {
-        throw makeQueryError(*query);
-    }
     while (query->next()) {
         names.append(query->value(0).toString());
         displayNames.append(query->value(1).toString());

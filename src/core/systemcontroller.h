@@ -18,6 +18,7 @@
 #include "core/queryerror.h"
 
 class SqlRowReader;
+class StoreTransaction;
 class TUser;
 class TUserOption;
 
@@ -54,7 +55,7 @@ public:
     }
 
     // A new query on the connection, executed when the text is not empty. A failure
-    // is not reported here: the query comes back inactive.
+    // throws QueryError: a statement that failed never reads as one without rows.
     std::unique_ptr<QSqlQuery> GetQuery(const QString& sql, const QVariantList& values = {});
     // Runs a new statement on an existing query. A failure throws QueryError.
     void RefreshQuery(QSqlQuery* query, const QString& sql, const QVariantList& values = {});
@@ -71,6 +72,9 @@ public:
     // True when the statement ran; an empty text runs nothing and gives false.
     // A failure throws QueryError.
     bool ExecuteSQL(const QString& sql, const QVariantList& values = {});
+    // Commits the transaction; a refused commit (rolled back) throws QueryError,
+    // so a change that did not reach the store is never reported as done.
+    void Commit(StoreTransaction& transaction);
     // The first field of the first row as an integer; no row or NULL reads as 0.
     // A failure throws QueryError.
     int GetIntValue(const QString& sql, const QVariantList& values = {});

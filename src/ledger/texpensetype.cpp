@@ -5,7 +5,9 @@
 
 #include "core/constclass.h"
 #include "core/silentabort.h"
+#include "core/storetransaction.h"
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "ledger/shortkey.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -240,27 +242,54 @@ QString TExpenseType::GetNewCode(const QString& parentCode, const QString& type,
                                  const QString& userName)
 {
     const QString prefix = parentCode == topCode ? QString() : parentCode;
-    QVariantList values{int(prefix.length() + segmentLength), type,
-                        userName};
-    QString prefixCondition;
-    if (!prefix.isEmpty()) {
-        prefixCondition = QStringLiteral(" and substr(cCode,1,length(?))=?");
-        values << prefix << prefix;
-    }
-    // The highest numbered child; a segment that is no number (never written by
-    // this program) cannot lower it into a code that is taken.
-    const int highest = m_controller.GetIntValue(
-        QStringLiteral("select max(cast(substr(cCode,-3) as integer)) from EXPENSETYPE "
-                       "where length(cCode)=? and cType=? and cUserName=?%1 "
-                       "and substr(cCode,-3) glob '[0-9][0-9][0-9]'")
-            .arg(prefixCondition),
-        values);
+    const int highest = qMax(highestChildSegment(prefix, type, userName),
+                             highestRecordSegment(prefix, type, userName));
     if (highest >= highestSegment) {
         m_controller.ShowWarn(
             m_controller.SystemMessage(QStringLiteral("ExpenseTypeClass_GetNewCode_CodeIsTooBig")));
         throw SilentAbort();
     }
     return prefix + QStringLiteral("%1").arg(highest + 1, segmentLength, 10, QLatin1Char('0'));
+}
+
+// The highest numbered child; a segment that is no number (never written by this
+// program) cannot lower it into a code that is taken.
+int TExpenseType::highestChildSegment(const QString& prefix, const QString& type,
+                                      const QString& userName)
+{
+    QVariantList values{int(prefix.length() + segmentLength), type, userName};
+    QString prefixCondition;
+    if (!prefix.isEmpty()) {
+        prefixCondition = QStringLiteral(" and substr(cCode,1,length(?))=?");
+        values << prefix << prefix;
+    }
+    return m_controller.GetIntValue(
+        QStringLiteral("select max(cast(substr(cCode,-3) as integer)) from EXPENSETYPE "
+                       "where length(cCode)=? and cType=? and cUserName=?%1 "
+                       "and substr(cCode,-3) glob '[0-9][0-9][0-9]'")
+            .arg(prefixCondition),
+        values);
+}
+
+// The highest child segment that a record's code carries below the prefix, whether
+// the record was booked on such a child or deeper in its subtree.
+int TExpenseType::highestRecordSegment(const QString& prefix, const QString& type,
+                                       const QString& userName)
+{
+    const int segmentStart = int(prefix.length()) + 1;
+    QVariantList values{segmentStart, int(prefix.length() + segmentLength), type, userName};
+    QString prefixCondition;
+    if (!prefix.isEmpty()) {
+        prefixCondition = QStringLiteral(" and substr(cExpenseTypeCode,1,length(?))=?");
+        values << prefix << prefix;
+    }
+    values << segmentStart;
+    return m_controller.GetIntValue(
+        QStringLiteral("select max(cast(substr(cExpenseTypeCode,?,3) as integer)) from EXPENSE "
+                       "where length(cExpenseTypeCode)>=? and cType=? and cUserName=?%1 "
+                       "and substr(cExpenseTypeCode,?,3) glob '[0-9][0-9][0-9]'")
+            .arg(prefixCondition),
+        values);
 }
 
 // --- store operations ---------------------------------------------------------
@@ -326,6 +355,13 @@ bool TExpenseType::DeleteExpenseType(const TExpenseTypeInfo& info)
 
 // --- records of a category ------------------------------------------------------
 
+bool TExpenseType::HasExpenseTypes(const QString& userName)
+{
+    const int categories = m_controller.GetIntValue(
+        QStringLiteral("select count(1) from EXPENSETYPE where cUserName=?"), {userName});
+    return categories > 0;
+}
+
 int TExpenseType::GetRecordCount(const TExpenseTypeInfo& info)
 {
     if (info.IsTopNode()) {
@@ -337,6 +373,18 @@ int TExpenseType::GetRecordCount(const TExpenseTypeInfo& info)
         QStringLiteral("select count(1) from EXPENSE where cExpenseTypeId=? and cUserName=? and "
                        "cType=?"),
         {info.Id, info.cUserName, info.cType});
+}
+
+int TExpenseType::GetSubtreeRecordCount(const TExpenseTypeInfo& info)
+{
+    if (info.IsTopNode()) {
+        return GetRecordCount(info);
+    }
+    requireCode(info);
+    return m_controller.GetIntValue(
+        QStringLiteral("select count(1) from EXPENSE where substr(cExpenseTypeCode,1,length(?))=? "
+                       "and cUserName=? and cType=?"),
+        {info.cCode, info.cCode, info.cUserName, info.cType});
 }
 
 bool TExpenseType::DeleteRecords(const TExpenseTypeInfo& info)
@@ -357,13 +405,29 @@ bool TExpenseType::DeleteRecords(const TExpenseTypeInfo& info)
 bool TExpenseType::DeleteExpenseTypeWithRecords(const TExpenseTypeInfo& info, bool protectRecords)
 {
     if (protectRecords) {
-        if (GetRecordCount(info) > 0) {
+        // Records anywhere below protect the whole branch above them: a removed
+        // category would leave them out of every list, though still in the totals.
+        if (GetRecordCount(info) > 0 || GetSubtreeRecordCount(info) > 0) {
             m_controller.ShowWarn(
                 m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_IsExists")));
             return false;
         }
         return DeleteExpenseType(info);
     }
+    if (!confirmRemoval(info, GetSubtreeRecordCount(info))) {
+        return false;
+    }
+    StoreTransaction transaction(m_controller.Connection());
+    DeleteRecords(info);
+    DeleteExpenseType(info);
+    m_controller.Commit(transaction);
+    return true;
+}
+
+// A whole tree is asked for as such; records are never removed without naming
+// how many go.
+bool TExpenseType::confirmRemoval(const TExpenseTypeInfo& info, int records)
+{
     if (info.IsTopNode()) {
         const QString question = info.cType == incomeType ? QStringLiteral("DeleteAllIncome")
                                                           : QStringLiteral("DeleteAllPayout");
@@ -371,6 +435,10 @@ bool TExpenseType::DeleteExpenseTypeWithRecords(const TExpenseTypeInfo& info, bo
             return false;
         }
     }
-    DeleteRecords(info);
-    return DeleteExpenseType(info);
+    if (records == 0) {
+        return true;
+    }
+    const QString question =
+        m_controller.SystemMessage(QStringLiteral("ExpenseTypeManage_DoDelete_RecordsGoToo"));
+    return m_controller.ShowYesNo(TextFormat::format(question, {records}));
 }

@@ -51,7 +51,10 @@ public:
 
     // The code for a new child of `parentCode` ("0" for a top-level category):
     // one above the highest segment among the parent's children, gaps not reused.
-    // A parent that already has a child "999" is refused with
+    // The records of a removed category keep its code (and the codes of its
+    // subtree) taken: a new category under an old code would take over those
+    // records, and its removal would take them along. A parent whose highest
+    // segment, among children and records, is "999" is refused with
     // ExpenseTypeClass_GetNewCode_CodeIsTooBig.
     QString GetNewCode(const QString& parentCode, const QString& type, const QString& userName);
 
@@ -76,17 +79,24 @@ public:
     // that type of the user.
     bool DeleteExpenseType(const TExpenseTypeInfo& info);
 
+    // Whether the user has any category of either type.
+    bool HasExpenseTypes(const QString& userName);
+
     // Records booked on the category itself (not on its children); for a top node
     // every record of that type of the user.
     int GetRecordCount(const TExpenseTypeInfo& info);
+    // Records booked anywhere in the category's subtree: those DeleteRecords removes.
+    int GetSubtreeRecordCount(const TExpenseTypeInfo& info);
     // Removes the records of the category's whole subtree; for a top node every
     // record of that type of the user.
     bool DeleteRecords(const TExpenseTypeInfo& info);
     // Removes a category with the record rule of the category dialog. With
-    // `protectRecords` a category that has records of its own is refused with
-    // MoneyTypeManage_DoDelete_IsExists. Without it the subtree's records go first;
-    // for a top node only after DeleteAllIncome or DeleteAllPayout was answered Yes.
-    // Returns false, with nothing changed, when refused or declined.
+    // `protectRecords` a category with records anywhere in its subtree is refused
+    // with MoneyTypeManage_DoDelete_IsExists. Without it the subtree's records go with
+    // it: a top node first asks DeleteAllIncome or DeleteAllPayout, and records
+    // only ever go after ExpenseTypeManage_DoDelete_RecordsGoToo, which names how
+    // many they are, was answered Yes. Records and categories go in one
+    // transaction. Returns false, with nothing changed, when refused or declined.
     bool DeleteExpenseTypeWithRecords(const TExpenseTypeInfo& info, bool protectRecords);
 
 private:
@@ -98,6 +108,9 @@ private:
     TExpenseTypeInfo infoOfCurrentRow() const;
     QString typeName(const QString& type) const;
     QString fundTypeName(const QString& fundType) const;
+    int highestChildSegment(const QString& prefix, const QString& type, const QString& userName);
+    int highestRecordSegment(const QString& prefix, const QString& type, const QString& userName);
+    bool confirmRemoval(const TExpenseTypeInfo& info, int records);
 
     TSystemController& m_controller;
     std::unique_ptr<QSqlQuery> m_query;

@@ -28,9 +28,6 @@ NoteReminder::Notice NoteReminder::Build(const QDate& today)
                        "and (AlarmStart=? or ? between AlarmStart and AlarmEnd) "
                        "order by dDate asc"),
         {m_controller.CurrentUser->cUserName, day, day});
-    if (!query->isActive()) {
-        return notice;
-    }
     const bool chinese = m_controller.CurrentUserLanguage() == QLatin1String("Chinese");
     while (query->next()) {
         ++notice.count;

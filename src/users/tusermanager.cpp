@@ -1,7 +1,10 @@
 #include "users/tusermanager.h"
 
 #include "core/silentabort.h"
+#include "core/storetransaction.h"
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
+#include "ledger/readingorder.h"
 #include "users/passworddigest.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -139,7 +142,17 @@ QList<TMoneyTypeInfo> TUserManager::GetMoneyTypes(const QString& userName)
         moneyTypes.append({query->value(0).toString(), query->value(1).toString(),
                            query->value(2).toString(), query->value(3).toString()});
     }
+    const QString language = m_controller.HasUserOption() ? m_controller.CurrentUserLanguage()
+                                                          : m_controller.LanguageName();
+    ReadingOrder(language).Sort(moneyTypes, [](const TMoneyTypeInfo& info) { return info.cName; });
     return moneyTypes;
+}
+
+bool TUserManager::HasMoneyTypes(const QString& userName)
+{
+    const int moneyTypes = m_controller.GetIntValue(
+        QStringLiteral("select count(1) from MONEYTYPE where cUserName=?"), {userName});
+    return moneyTypes > 0;
 }
 
 bool TUserManager::MoneyTypeNameExists(const TMoneyTypeInfo& info)
@@ -187,6 +200,15 @@ bool TUserManager::ModifyMoneyType(const QString& oldName, const TMoneyTypeInfo&
 
 bool TUserManager::DeleteMoneyType(const TMoneyTypeInfo& info)
 {
+    StoreTransaction transaction(m_controller.Connection());
+    removeMoneyTypeRows(info);
+    m_controller.Commit(transaction);
+    forgetDeletedDefault(info);
+    return true;
+}
+
+void TUserManager::removeMoneyTypeRows(const TMoneyTypeInfo& info)
+{
     const QVariantList codeAndOwner{info.cCode, info.cUserName};
     m_controller.ExecuteSQL(QStringLiteral("delete from MONEYTYPE where cCode=? and cUserName=?"),
                             codeAndOwner);
@@ -197,30 +219,49 @@ bool TUserManager::DeleteMoneyType(const TMoneyTypeInfo& info)
         QStringLiteral("update OPTIONS set cDefaultMoneyType='' where cDefaultMoneyType=? and "
                        "cUserName=?"),
         codeAndOwner);
-    // The loaded options would otherwise write the deleted default back at their next save.
+}
+
+// The loaded options would otherwise write the deleted default back at their next save.
+void TUserManager::forgetDeletedDefault(const TMoneyTypeInfo& info)
+{
     if (isLoggedIn(info.cUserName) && m_controller.UserOption->cDefaultMoneyType == info.cCode) {
         m_controller.UserOption->cDefaultMoneyType = QLatin1String("");
     }
-    return true;
+}
+
+bool TUserManager::confirmRecordsGo(int records)
+{
+    const QString question =
+        m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_RecordsGoToo"));
+    return m_controller.ShowYesNo(TextFormat::format(question, {records}));
+}
+
+int TUserManager::GetRecordCount(const TMoneyTypeInfo& info)
+{
+    return m_controller.GetIntValue(
+        QStringLiteral("select count(1) from EXPENSE where cMoneyType=? and cUserName=?"),
+        {info.cCode, info.cUserName});
 }
 
 bool TUserManager::DeleteMoneyTypeWithRecords(const TMoneyTypeInfo& info, bool protectRecords)
 {
-    const QVariantList codeAndOwner{info.cCode, info.cUserName};
-    if (protectRecords) {
-        const int records = m_controller.GetIntValue(
-            QStringLiteral("select count(1) from EXPENSE where cMoneyType=? and cUserName=?"),
-            codeAndOwner);
-        if (records > 0) {
-            m_controller.ShowWarn(
-                m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_IsExists")));
-            return false;
-        }
-    } else {
-        m_controller.ExecuteSQL(
-            QStringLiteral("delete from EXPENSE where cMoneyType=? and cUserName=?"), codeAndOwner);
+    const int records = GetRecordCount(info);
+    if (records > 0 && protectRecords) {
+        m_controller.ShowWarn(
+            m_controller.SystemMessage(QStringLiteral("MoneyTypeManage_DoDelete_IsExists")));
+        return false;
     }
-    return DeleteMoneyType(info);
+    if (records > 0 && !confirmRecordsGo(records)) {
+        return false;
+    }
+    StoreTransaction transaction(m_controller.Connection());
+    m_controller.ExecuteSQL(
+        QStringLiteral("delete from EXPENSE where cMoneyType=? and cUserName=?"),
+        {info.cCode, info.cUserName});
+    removeMoneyTypeRows(info);
+    m_controller.Commit(transaction);
+    forgetDeletedDefault(info);
+    return true;
 }
 
 // --- fund warnings -------------------------------------------------------------

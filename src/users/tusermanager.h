@@ -58,8 +58,11 @@ public:
     // money type added becomes it, and deleting it leaves the user without one. When
     // the owner is the logged-in user, his loaded options follow as well.
 
-    // The owner's money types ordered by name.
+    // The owner's money types ordered by name as people read them (ReadingOrder,
+    // in the logged-in user's language).
     QList<TMoneyTypeInfo> GetMoneyTypes(const QString& userName);
+    // Whether the owner has any money type at all.
+    bool HasMoneyTypes(const QString& userName);
     // True when another money type of the owner carries this name. The money type
     // info.cCode itself does not count, so a money type keeps its own name.
     bool MoneyTypeNameExists(const TMoneyTypeInfo& info);
@@ -71,12 +74,18 @@ public:
     // AddMoneyType does.
     bool ModifyMoneyType(const QString& oldName, const TMoneyTypeInfo& info);
     // Removes the money type; categories stop proposing it and it stops being the
-    // owner's default. Records that use it are left alone (see below).
+    // owner's default. Records that use it are left alone (see below). All of it in
+    // one transaction: a failure changes nothing.
     bool DeleteMoneyType(const TMoneyTypeInfo& info);
+    // The owner's records that use the money type.
+    int GetRecordCount(const TMoneyTypeInfo& info);
     // Removes a money type with the record rule of the money type dialog. With
     // `protectRecords` a money type that records of the owner use is refused with
-    // MoneyTypeManage_DoDelete_IsExists and false comes back, nothing changed;
-    // without it those records are deleted first.
+    // MoneyTypeManage_DoDelete_IsExists. Without it those records are deleted with
+    // it, but only after MoneyTypeManage_DoDelete_RecordsGoToo, which names how many
+    // they are, was answered Yes: records never go without a word. Refused or
+    // declined, false comes back with nothing changed. The records and the money
+    // type go in one transaction, so a failure changes nothing either.
     bool DeleteMoneyTypeWithRecords(const TMoneyTypeInfo& info, bool protectRecords);
 
     // --- fund warnings ---------------------------------------------------------
@@ -96,6 +105,9 @@ private:
     QString loggedInName() const;
 
     bool isLoggedIn(const QString& userName) const;
+    void removeMoneyTypeRows(const TMoneyTypeInfo& info);
+    void forgetDeletedDefault(const TMoneyTypeInfo& info);
+    bool confirmRecordsGo(int records);
     [[noreturn]] void warnAndAbort(const QString& messageName);
     void followRenameOfLoggedInUser(const QString& oldUserName, const QString& newUserName);
     static QString grantTable(GrantKind kind);

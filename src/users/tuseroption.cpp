@@ -136,8 +136,9 @@ void TUserOption::setDefaults()
     HighLightValue = Money();
     TreeLevel = 0;
     m_formMax = m_showSplashForm = m_checkNewVersion = m_synWhenStart = m_synWhenExit = false;
-    m_quitConfirm = m_deleteConfirm = m_deleteDetail = m_autoExpend = m_showGridLine = false;
+    m_quitConfirm = m_deleteConfirm = m_autoExpend = m_showGridLine = false;
     m_showChart = true;
+    m_deleteDetail = true;
     m_autoLogin.clear();
     m_language.clear();
     m_leftTreeWidth = m_popHintShowTime = m_scaleOrCurveActive = 0;
@@ -178,7 +179,9 @@ void TUserOption::loadUserRow()
     m_synWhenExit = switchOf(*row, QStringLiteral("SynWhenExit"));
     m_quitConfirm = switchOf(*row, QStringLiteral("cQuitConfirm"));
     m_deleteConfirm = switchOf(*row, QStringLiteral("cDeleteConfirm"));
-    m_deleteDetail = switchOf(*row, QStringLiteral("cDeleteDetail"));
+    // Records protect what they use unless the user chose otherwise: deleting them
+    // unasked must never be the default.
+    m_deleteDetail = switchOf(*row, QStringLiteral("cDeleteDetail"), true);
     m_autoExpend = switchOf(*row, QStringLiteral("cAutoExpend"));
     m_showGridLine = switchOf(*row, QStringLiteral("cShowGridLine"));
     m_showChart = switchOf(*row, QStringLiteral("cShowChart"), true);
@@ -320,6 +323,13 @@ void TUserOption::SetAutoLogin(const QString& value)
         {m_autoLogin, m_userName});
 }
 
+void TUserOption::StoreDeleteDetail(bool on)
+{
+    m_deleteDetail = on;
+    m_controller.ExecuteSQL(QStringLiteral("update OPTIONS set cDeleteDetail=? where cUserName=?"),
+                            {switchText(on), m_userName});
+}
+
 void TUserOption::SetLanguage(const QString& languageName)
 {
     const QString name = languageName.trimmed();
@@ -392,6 +402,15 @@ bool TUserOption::IsNetworkAllowed()
     m_controller.RefreshQuery(row.get(),
                               QStringLiteral("select EnableAccessNetwork from SYSOPTION"));
     return !row->next() || row->value(0).toString().trimmed() == QLatin1String("1");
+}
+
+QString TUserOption::InstalledVersion(TSystemController& controller)
+{
+    if (controller.UserOption) {
+        return controller.UserOption->CurrentVersion();
+    }
+    return controller.GetTextValue(QStringLiteral("select cCurrentVersion from SYSOPTION"))
+        .trimmed();
 }
 
 // --- one column at a time ----------------------------------------------------------

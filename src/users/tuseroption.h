@@ -78,8 +78,11 @@ public:
     void SetQuitConfirm(bool on) { m_quitConfirm = on; }
     bool DeleteConfirm() const { return m_deleteConfirm; }
     void SetDeleteConfirm(bool on) { m_deleteConfirm = on; }
+    // On (refuse deleting what records still use) unless the user switched it off.
     bool DeleteDetail() const { return m_deleteDetail; }
     void SetDeleteDetail(bool on) { m_deleteDetail = on; }
+    // The category dialog remembers its protect box at once, not at the next save.
+    void StoreDeleteDetail(bool on);
     bool AutoExpend() const { return m_autoExpend; }
     void SetAutoExpend(bool on) { m_autoExpend = on; }
     bool ShowGridLine() const { return m_showGridLine; }
@@ -118,6 +121,9 @@ public:
 
     // Reads the network setting afresh: allowed when SYSOPTION is empty or holds "1".
     bool IsNetworkAllowed();
+    // The installation's version stamp, trimmed: the logged-in user's loaded one,
+    // or, before anybody logged in, read afresh from SYSOPTION ("" without its row).
+    static QString InstalledVersion(TSystemController& controller);
 
     // --- options read and written one statement at a time ------------------------
     // Only the columns listed above as not held are served. Any other name, a held
@@ -151,7 +157,7 @@ private:
     bool m_synWhenExit = false;
     bool m_quitConfirm = false;
     bool m_deleteConfirm = false;
-    bool m_deleteDetail = false;
+    bool m_deleteDetail = true;
     bool m_autoExpend = false;
     bool m_showGridLine = false;
     bool m_showChart = true;

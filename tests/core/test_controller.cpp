@@ -49,9 +49,9 @@ void TestController::failingStatementsRaiseTheQueryError()
         QVERIFY2(error.message().contains("NOSUCHTABLE"), qPrintable(error.message()));
     }
     QVERIFY_THROWS_EXCEPTION(QueryError, c.GetIntValue("select nothing from USERS"));
-    // GetQuery reports nothing: the query simply comes back inactive.
-    auto broken = c.GetQuery("select * from NOSUCHTABLE");
-    QVERIFY(!broken->isActive());
+    // A failed query never reads as a query without rows.
+    QVERIFY_THROWS_EXCEPTION(QueryError, c.GetQuery("select * from NOSUCHTABLE"));
+    QVERIFY_THROWS_EXCEPTION(QueryError, c.GetQuery("select cUserName from USERS where x=?", {1}));
     QVERIFY(ledger.prompter().shown().isEmpty());
 }
 

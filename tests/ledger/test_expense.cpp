@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "budget/budgetlookups.h"
+#include "core/queryerror.h"
 #include "core/silentabort.h"
 #include "ledger/limitmessage.h"
 #include "ledger/texpense.h"
@@ -80,6 +81,8 @@ private slots:
     void warningLineNotifiesOrForbids();
     void changingAPayoutLeavesItsOldAmountOut();
     void categoryQuotaComparesTheWholeMonth();
+    void aFailedLookupStopsThePayout_data();
+    void aFailedLookupStopsThePayout();
     void categoryMoneyTypeWins();
     void missingMoneyTypeIsRefused();
     void anotherUsersLedgerAsksFirst();
@@ -195,6 +198,36 @@ void TestExpense::categoryQuotaComparesTheWholeMonth()
     QCOMPARE(books.ledger.prompter().shown().last().kind, RecordingPrompter::Kind::Notice);
     QVERIFY(books.ledger.prompter().shown().last().text.startsWith(
         books.c.SystemMessage("Main_btnOKClick_ExpenseWarningMoney").split("@CF@").first()));
+}
+
+void TestExpense::aFailedLookupStopsThePayout_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("monthWarning");
+    QTest::addColumn<QString>("unreadable");  // table and column the check cannot read
+    QTest::newRow("the category's quota") << "{CAPPED}" << false << "EXPENSETYPE cFundType";
+    QTest::newRow("the month's operation") << "{FOOD}" << true << "FUNDWARNING cOperation";
+}
+
+// A lookup that fails must never read as "no limit" or "only notify".
+void TestExpense::aFailedLookupStopsThePayout()
+{
+    QFETCH(QString, category);
+    QFETCH(bool, monthWarning);
+    QFETCH(QString, unreadable);
+    Books books;
+    books.addCategory("{CAPPED}", "002", "1", "0", 200);
+    if (monthWarning) {
+        books.addLimit("1", "1", "2008", "03", 500);
+    }
+    const QStringList tableAndColumn = unreadable.split(' ');
+    books.ledger.exec(QStringLiteral("alter table %1 drop column %2")
+                          .arg(tableAndColumn.at(0), tableAndColumn.at(1)));
+
+    TExpenseInfo info = books.record(category, "600");
+    QVERIFY_THROWS_EXCEPTION(QueryError, TExpense(books.c).Add("1", "admin", info));
+    QCOMPARE(books.records(), 0);
+    QVERIFY(books.ledger.prompter().shown().isEmpty());
 }
 
 void TestExpense::categoryMoneyTypeWins()

@@ -1,8 +1,10 @@
 // Category trees: the code scheme, loading a tree and the store operations.
 #include <QTest>
 
+#include "core/queryerror.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "ledger/texpensetype.h"
 #include "support/testledger.h"
 #include "users/tuseroption.h"
@@ -80,6 +82,13 @@ int recordCount(TestLedger& ledger, const QString& type, const QString& user = a
         "select count(*) from EXPENSE where cType=? and cUserName=?", {type, user});
 }
 
+// The question that names the records a removal takes along.
+QString recordsQuestion(TestLedger& ledger, int records)
+{
+    return TextFormat::format(
+        ledger.controller().SystemMessage("ExpenseTypeManage_DoDelete_RecordsGoToo"), {records});
+}
+
 TExpenseTypeInfo categoryAt(const QString& type, const QString& code, const QString& id = {})
 {
     TExpenseTypeInfo info;
@@ -116,8 +125,10 @@ private slots:
     void fundTypeIsStoredOnlyWithAnAmount();
     void deleteRemovesTheSubtreeOfOneTypeAndUser();
     void recordsAreCountedPerCategoryAndRemovedPerSubtree();
-    void protectedRecordsRefuseOnlyTheirOwnCategory();
+    void protectedRecordsKeepTheirWholeBranch();
+    void unprotectedRemovalNamesTheRecordsThatGo();
     void removingATopNodeAsksFirst();
+    void aFailedRemovalChangesNothing();
 };
 
 // --- the code scheme -------------------------------------------------------------
@@ -127,21 +138,34 @@ void TestExpenseType::newCodeFollowsTheSegmentScheme_data()
     QTest::addColumn<QStringList>("payoutCodes");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("newCode");
+    QTest::addColumn<QStringList>("recordCodes");  // codes the user's payouts carry
     QTest::newRow("first top-level") << QStringList() << "0"
-                                     << "001";
+                                     << "001" << QStringList();
     QTest::newRow("first child") << QStringList{"005"} << "005"
-                                 << "005001";
+                                 << "005001" << QStringList();
     QTest::newRow("after the highest, gaps kept") << QStringList{"005", "005001", "005007"} << "005"
-                                                  << "005008";
+                                                  << "005008" << QStringList();
     QTest::newRow("grandchildren do not count")
         << QStringList{"001", "001001", "001001009"} << "001"
-        << "001002";
+        << "001002" << QStringList();
     QTest::newRow("children do not count at top level") << QStringList{"001", "001005"} << "0"
-                                                        << "002";
+                                                        << "002" << QStringList();
     QTest::newRow("top level after 099") << QStringList{"001", "099"} << "0"
-                                         << "100";
+                                         << "100" << QStringList();
     QTest::newRow("wildcards in the parent are literal") << QStringList{"001", "001004"} << "0_%"
-                                                         << "0_%001";
+                                                         << "0_%001" << QStringList();
+    // The records of a removed category still carry its code: handing it out again
+    // would give them to the new category, and its removal would take them along.
+    QTest::newRow("a removed child's records keep its code")
+        << QStringList{"001", "001002"} << "001"
+        << "001004" << QStringList{"001003"};
+    QTest::newRow("records deeper down keep their branch")
+        << QStringList{"001"} << "001"
+        << "001006" << QStringList{"001005002001", "001002"};
+    QTest::newRow("a removed top-level category's records") << QStringList{"001"} << "0"
+                                                            << "005" << QStringList{"004001"};
+    QTest::newRow("records of other branches do not count") << QStringList{"001", "002"} << "001"
+                                                            << "001001" << QStringList{"002007"};
 }
 
 void TestExpenseType::newCodeFollowsTheSegmentScheme()
@@ -149,15 +173,21 @@ void TestExpenseType::newCodeFollowsTheSegmentScheme()
     QFETCH(QStringList, payoutCodes);
     QFETCH(QString, parent);
     QFETCH(QString, newCode);
+    QFETCH(QStringList, recordCodes);
     TestLedger ledger;
     addUser(ledger, bob);
     for (const QString& code : payoutCodes) {
         addCategory(ledger, payout, code);
     }
+    for (const QString& code : recordCodes) {
+        addRecord(ledger, payout, QStringLiteral("{GONE}"), code);
+    }
     // Higher numbers of the other type and of another user must not count.
     for (const char* code : {"150", "005050", "001009", "099900"}) {
         addCategory(ledger, income, code);
         addCategory(ledger, payout, code, bob);
+        addRecord(ledger, income, QStringLiteral("{OTHER}"), code);
+        addRecord(ledger, payout, QStringLiteral("{OTHER}"), code, bob);
     }
     TExpenseType expenseType(ledger.controller());
     QCOMPARE(expenseType.GetNewCode(parent, payout, admin), newCode);
@@ -168,17 +198,25 @@ void TestExpenseType::parentWithChild999RefusesEvenWithGaps_data()
 {
     QTest::addColumn<QStringList>("payoutCodes");
     QTest::addColumn<QString>("parent");
-    QTest::newRow("child level") << QStringList{"001", "001001", "001999"} << "001";
-    QTest::newRow("top level") << QStringList{"002", "999"} << "0";
+    QTest::addColumn<QStringList>("recordCodes");
+    QTest::newRow("child level") << QStringList{"001", "001001", "001999"} << "001"
+                                 << QStringList();
+    QTest::newRow("top level") << QStringList{"002", "999"} << "0" << QStringList();
+    QTest::newRow("records of a removed 999")
+        << QStringList{"001", "001001"} << "001" << QStringList{"001999"};
 }
 
 void TestExpenseType::parentWithChild999RefusesEvenWithGaps()
 {
     QFETCH(QStringList, payoutCodes);
     QFETCH(QString, parent);
+    QFETCH(QStringList, recordCodes);
     TestLedger ledger;
     for (const QString& code : payoutCodes) {
         addCategory(ledger, payout, code);
+    }
+    for (const QString& code : recordCodes) {
+        addRecord(ledger, payout, QStringLiteral("{GONE}"), code);
     }
     TExpenseType expenseType(ledger.controller());
     QVERIFY_THROWS_EXCEPTION(SilentAbort, expenseType.GetNewCode(parent, payout, admin));
@@ -532,6 +570,11 @@ void TestExpenseType::deleteRemovesTheSubtreeOfOneTypeAndUser()
     QCOMPARE(codesOf(ledger, income), QStringList());
     QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
     QCOMPARE(codesOf(ledger, payout, bob), QStringList{"001"});
+
+    QVERIFY(expenseType.HasExpenseTypes(admin));
+    expenseType.DeleteExpenseType(categoryAt(payout, "0"));
+    QVERIFY(!expenseType.HasExpenseTypes(admin));
+    QVERIFY(expenseType.HasExpenseTypes(bob));
 }
 
 void TestExpenseType::recordsAreCountedPerCategoryAndRemovedPerSubtree()
@@ -564,24 +607,74 @@ void TestExpenseType::recordsAreCountedPerCategoryAndRemovedPerSubtree()
     QCOMPARE(recordCount(ledger, income), 1);
 }
 
-void TestExpenseType::protectedRecordsRefuseOnlyTheirOwnCategory()
+// Protected records keep every category above them: removing one would leave its
+// records without a category, out of every list though still in every total.
+void TestExpenseType::protectedRecordsKeepTheirWholeBranch()
 {
     TestLedger ledger;
     const QString food = addCategory(ledger, payout, "001");
     const QString meals = addCategory(ledger, payout, "001001");
+    addCategory(ledger, payout, "001002");
     addCategory(ledger, payout, "002");
     addRecord(ledger, payout, meals, "001001");
     TExpenseType expenseType(ledger.controller());
+    const QString refusal = ledger.controller().SystemMessage("MoneyTypeManage_DoDelete_IsExists");
 
-    QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001001", meals), true));
-    QCOMPARE(ledger.prompter().texts(),
-             QStringList{ledger.controller().SystemMessage("MoneyTypeManage_DoDelete_IsExists")});
-    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "002"}));
+    for (const TExpenseTypeInfo& category :
+         {categoryAt(payout, "001001", meals), categoryAt(payout, "001", food),
+          categoryAt(payout, "0")}) {
+        ledger.prompter().clear();
+        QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(category, true));
+        QCOMPARE(ledger.prompter().texts(), QStringList{refusal});
+        QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
+    }
 
-    // The parent has no records of its own: it goes, its child with it, the records stay.
-    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001", food), true));
-    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    // Without records below them categories go, their subtree with them.
+    ledger.prompter().clear();
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001002"), true));
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "002"), true));
+    QVERIFY(ledger.prompter().shown().isEmpty());
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001"}));
     QCOMPARE(recordCount(ledger, payout), 1);
+}
+
+void TestExpenseType::unprotectedRemovalNamesTheRecordsThatGo()
+{
+    TestLedger ledger;
+    addUser(ledger, bob);
+    const QString food = addCategory(ledger, payout, "001");
+    const QString meals = addCategory(ledger, payout, "001001");
+    const QString rent = addCategory(ledger, payout, "002");
+    addCategory(ledger, payout, "003");
+    addRecord(ledger, payout, food, "001");
+    addRecord(ledger, payout, meals, "001001");
+    addRecord(ledger, payout, meals, "001001");
+    addRecord(ledger, payout, rent, "002");
+    addRecord(ledger, income, "{SALARY}", "001");
+    addRecord(ledger, payout, "{BOBS}", "001", bob);
+    TExpenseType expenseType(ledger.controller());
+    const QString question = recordsQuestion(ledger, 3);
+    QVERIFY2(question.contains("3"), qPrintable(question));
+
+    ledger.prompter().answerNext(false);
+    QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001", food), false));
+    QCOMPARE(ledger.prompter().texts(), QStringList{question});
+    QCOMPARE(ledger.prompter().shown().first().kind, RecordingPrompter::Kind::YesNo);
+    QCOMPARE(recordCount(ledger, payout), 4);
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "002", "003"}));
+
+    ledger.prompter().answerNext(true);
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "001", food), false));
+    QCOMPARE(recordCount(ledger, payout), 1);
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"002", "003"}));
+    QCOMPARE(recordCount(ledger, income), 1);
+    QCOMPARE(recordCount(ledger, payout, bob), 1);
+
+    // Nothing goes with a category without records, so nothing more is asked.
+    ledger.prompter().clear();
+    QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "003"), false));
+    QVERIFY(ledger.prompter().shown().isEmpty());
+    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
 }
 
 void TestExpenseType::removingATopNodeAsksFirst()
@@ -590,22 +683,52 @@ void TestExpenseType::removingATopNodeAsksFirst()
     const QString food = addCategory(ledger, payout, "001");
     const QString salary = addCategory(ledger, income, "001");
     addRecord(ledger, payout, food, "001");
+    addRecord(ledger, payout, food, "001");
     addRecord(ledger, income, salary, "001");
     TExpenseType expenseType(ledger.controller());
     const QString question = ledger.controller().SystemMessage("DeleteAllPayout");
 
-    ledger.prompter().answerNext(false);
-    QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "0"), false));
-    QCOMPARE(ledger.prompter().texts(), QStringList{question});
-    QCOMPARE(recordCount(ledger, payout), 1);
-    QCOMPARE(codesOf(ledger, payout), QStringList{"001"});
+    // No to either question keeps everything.
+    for (const QList<bool>& answers : {QList<bool>{false}, QList<bool>{true, false}}) {
+        ledger.prompter().clear();
+        for (const bool answer : answers) {
+            ledger.prompter().answerNext(answer);
+        }
+        QVERIFY(!expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "0"), false));
+        QCOMPARE(ledger.prompter().texts(),
+                 (QStringList{question, recordsQuestion(ledger, 2)}.mid(0, answers.size())));
+        QCOMPARE(recordCount(ledger, payout), 2);
+        QCOMPARE(codesOf(ledger, payout), QStringList{"001"});
+    }
 
+    ledger.prompter().answerNext(true);
     ledger.prompter().answerNext(true);
     QVERIFY(expenseType.DeleteExpenseTypeWithRecords(categoryAt(payout, "0"), false));
     QCOMPARE(recordCount(ledger, payout), 0);
     QCOMPARE(codesOf(ledger, payout), QStringList());
     QCOMPARE(recordCount(ledger, income), 1);
     QCOMPARE(codesOf(ledger, income), QStringList{"001"});
+}
+
+// Records and categories go together or not at all.
+void TestExpenseType::aFailedRemovalChangesNothing()
+{
+    TestLedger ledger;
+    const QString food = addCategory(ledger, payout, "001");
+    const QString meals = addCategory(ledger, payout, "001001");
+    addRecord(ledger, payout, food, "001");
+    addRecord(ledger, payout, meals, "001001");
+    // The store refuses to remove the child category, after the records went.
+    ledger.exec(
+        "create trigger keep_meals before delete on EXPENSETYPE when old.cCode='001001' "
+        "begin select raise(abort, 'meals are kept'); end");
+    TExpenseType expenseType(ledger.controller());
+
+    ledger.prompter().answerNext(true);
+    QVERIFY_THROWS_EXCEPTION(QueryError, expenseType.DeleteExpenseTypeWithRecords(
+                                             categoryAt(payout, "001", food), false));
+    QCOMPARE(recordCount(ledger, payout), 2);
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001"}));
 }
 
 QTEST_GUILESS_MAIN(TestExpenseType)

@@ -1,8 +1,10 @@
 // Money types: unique names per user, the default money type, the record rule.
 #include <QTest>
 
+#include "core/queryerror.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "ledger/tmoneytypeinfo.h"
 #include "support/testledger.h"
 #include "users/tusermanager.h"
@@ -75,6 +77,9 @@ private slots:
     void deletingTheDefaultLeavesNone();
     void protectedRecordsRefuseTheDeletion();
     void unprotectedDeletionTakesTheOwnersRecords();
+    void aFailedDeletionChangesNothing();
+    void moneyTypesAreListedAsPeopleRead_data();
+    void moneyTypesAreListedAsPeopleRead();
 };
 
 void TestMoneyType::firstMoneyTypeBecomesTheDefault()
@@ -82,7 +87,10 @@ void TestMoneyType::firstMoneyTypeBecomesTheDefault()
     TestLedger ledger;
     addUser(ledger, bob);
     ledger.logIn(admin);
+    QVERIFY(!TUserManager(ledger.controller()).HasMoneyTypes(admin));
     const TMoneyTypeInfo cash = addMoneyType(ledger, "Cash");
+    QVERIFY(TUserManager(ledger.controller()).HasMoneyTypes(admin));
+    QVERIFY(!TUserManager(ledger.controller()).HasMoneyTypes(bob));
     QCOMPARE(cash.cCode.size(), 38);
     QCOMPARE(storedDefault(ledger, admin), cash.cCode);
     QCOMPARE(ledger.controller().UserOption->cDefaultMoneyType, cash.cCode);
@@ -226,17 +234,87 @@ void TestMoneyType::unprotectedDeletionTakesTheOwnersRecords()
     addUser(ledger, bob);
     const TMoneyTypeInfo cash = addMoneyType(ledger, "Cash");
     const TMoneyTypeInfo card = addMoneyType(ledger, "Card");
+    const TMoneyTypeInfo purse = addMoneyType(ledger, "Purse");
     addRecord(ledger, cash.cCode);
     addRecord(ledger, cash.cCode);
     addRecord(ledger, card.cCode);
     addRecord(ledger, cash.cCode, bob);  // a merged copy may carry the same code
+    TUserManager manager(ledger.controller());
+    const QString question = TextFormat::format(
+        ledger.controller().SystemMessage("MoneyTypeManage_DoDelete_RecordsGoToo"), {2});
+    QVERIFY2(question.contains("2"), qPrintable(question));
 
-    QVERIFY(TUserManager(ledger.controller()).DeleteMoneyTypeWithRecords(cash, false));
+    ledger.prompter().answerNext(false);
+    QVERIFY(!manager.DeleteMoneyTypeWithRecords(cash, false));
+    QCOMPARE(ledger.prompter().texts(), QStringList{question});
+    QCOMPARE(recordsUsing(ledger, cash.cCode), 2);
+    QCOMPARE(namesOf(ledger, admin), (QStringList{"Card", "Cash", "Purse"}));
+
+    ledger.prompter().answerNext(true);
+    QVERIFY(manager.DeleteMoneyTypeWithRecords(cash, false));
     QCOMPARE(recordsUsing(ledger, cash.cCode), 0);
     QCOMPARE(recordsUsing(ledger, card.cCode), 1);
     QCOMPARE(recordsUsing(ledger, cash.cCode, bob), 1);
-    QCOMPARE(namesOf(ledger, admin), QStringList{"Card"});
+    QCOMPARE(namesOf(ledger, admin), (QStringList{"Card", "Purse"}));
+
+    // Without records there is nothing to lose and nothing to ask.
+    ledger.prompter().clear();
+    QVERIFY(manager.DeleteMoneyTypeWithRecords(purse, false));
     QVERIFY(ledger.prompter().shown().isEmpty());
+    QCOMPARE(namesOf(ledger, admin), QStringList{"Card"});
+}
+
+// The money type, its records, the categories and the default go together or not at all.
+void TestMoneyType::aFailedDeletionChangesNothing()
+{
+    TestLedger ledger;
+    const TMoneyTypeInfo cash = addMoneyType(ledger, "Cash");
+    addRecord(ledger, cash.cCode);
+    ledger.exec(
+        "insert into EXPENSETYPE(Id,cCode,cType,cName,cMoneyType,cUserName) "
+        "values('{A}','001','1','Food',?,'admin')",
+        {cash.cCode});
+    // The last step, clearing the default, is refused by the store.
+    ledger.exec(
+        "create trigger keep_default before update of cDefaultMoneyType on OPTIONS "
+        "begin select raise(abort, 'default kept'); end");
+
+    ledger.prompter().answerNext(true);
+    QVERIFY_THROWS_EXCEPTION(
+        QueryError, TUserManager(ledger.controller()).DeleteMoneyTypeWithRecords(cash, false));
+    QCOMPARE(recordsUsing(ledger, cash.cCode), 1);
+    QCOMPARE(namesOf(ledger, admin), QStringList{"Cash"});
+    QCOMPARE(ledger.controller().GetTextValue("select cMoneyType from EXPENSETYPE where Id='{A}'"),
+             cash.cCode);
+    QCOMPARE(storedDefault(ledger, admin), cash.cCode);
+}
+
+void TestMoneyType::moneyTypesAreListedAsPeopleRead_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("letter case does not count")
+        << "English" << QStringList{"Wallet", "bank", "Cash", "card 2"}
+        << QStringList{"bank", "card 2", "Cash", "Wallet"};
+    QTest::newRow("numbers as numbers")
+        << "English" << QStringList{"Card 10", "Card 9"} << QStringList{"Card 9", "Card 10"};
+    QTest::newRow("Chinese by reading") << "Chinese" << QStringList{"支付宝", "银行卡", "现金"}
+                                        << QStringList{"现金", "银行卡", "支付宝"};
+}
+
+void TestMoneyType::moneyTypesAreListedAsPeopleRead()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, listed);
+    TestLedger ledger;
+    ledger.exec("update OPTIONS set cLanuage=? where cUserName='admin'", {language});
+    ledger.logIn(admin);
+    for (const QString& name : names) {
+        addMoneyType(ledger, name);
+    }
+    QCOMPARE(namesOf(ledger, admin), listed);
 }
 
 QTEST_GUILESS_MAIN(TestMoneyType)

@@ -83,6 +83,7 @@ private slots:
     void autoLoginKeepsOnlyZeroOrOne_data();
     void autoLoginKeepsOnlyZeroOrOne();
     void languageBecomesTheLanguageInForce();
+    void protectingRecordsIsStoredAtOnce();
     void systemSettersIgnoreEmptyValues();
     void everyOtherColumnIsServedOneAtATime();
     void unknownOrHeldColumnsAreRefusedBeforeAnyStatement_data();
@@ -98,7 +99,9 @@ void TestOptions::switchesReadOnOnlyForZero_data()
     QTest::addColumn<bool>("isOn");
     for (auto it = switchReadings().cbegin(); it != switchReadings().cend(); ++it) {
         const QString& column = it.key();
-        const bool onByDefault = column == "cShowChart" || column == "cShowInSameTree";
+        // Refusing to delete what records use is the safe side.
+        const bool onByDefault =
+            column == "cShowChart" || column == "cShowInSameTree" || column == "cDeleteDetail";
         QTest::addRow("%s \"0\"", qPrintable(column)) << column << QVariant("0") << true;
         QTest::addRow("%s \"1\"", qPrintable(column)) << column << QVariant("1") << false;
         QTest::addRow("%s empty", qPrintable(column)) << column << QVariant("") << onByDefault;
@@ -178,13 +181,14 @@ void TestOptions::saveStoresEveryHeldOptionAndNothingElse()
     options.SynTimeOut = 30;
     for (const char* column :
          {"cFormMax", "cShowSplashForm", "cCheckNewVersion", "cSynWhenStart", "SynWhenExit",
-          "cQuitConfirm", "cDeleteConfirm", "cDeleteDetail", "cAutoExpend", "cShowGridLine"}) {
+          "cQuitConfirm", "cDeleteConfirm", "cAutoExpend", "cShowGridLine"}) {
         QVERIFY(!switchReadings().value(column)(options));
     }
+    QVERIFY(options.DeleteDetail());
     options.SetFormMax(true);
     options.SetCheckNewVersion(true);
     options.SetQuitConfirm(true);
-    options.SetDeleteDetail(true);
+    options.SetDeleteDetail(false);
     options.SetShowGridLine(true);
     options.SetShowChart(false);
     QVERIFY(options.SaveOptions());
@@ -218,7 +222,7 @@ void TestOptions::saveStoresEveryHeldOptionAndNothingElse()
     QCOMPARE(reread.SynWhenExit(), false);
     QCOMPARE(reread.QuitConfirm(), true);
     QCOMPARE(reread.DeleteConfirm(), false);
-    QCOMPARE(reread.DeleteDetail(), true);
+    QCOMPARE(reread.DeleteDetail(), false);
     QCOMPARE(reread.AutoExpend(), false);
     QCOMPARE(reread.ShowGridLine(), true);
     QCOMPARE(reread.ShowChart(), false);
@@ -402,6 +406,19 @@ void TestOptions::languageBecomesTheLanguageInForce()
     QCOMPARE(storedOption(ledger, "cLanuage").toString(), QString("Chinese"));
     QCOMPARE(controller.LanguageName(), QString("Chinese"));
     QCOMPARE(controller.CurrentUserLanguage(), QString("Chinese"));
+}
+
+void TestOptions::protectingRecordsIsStoredAtOnce()
+{
+    TestLedger ledger;
+    TUserOption options(ledger.controller(), admin);
+    options.StoreDeleteDetail(false);
+    QCOMPARE(options.DeleteDetail(), false);
+    QCOMPARE(storedOption(ledger, "cDeleteDetail").toString(), QString("1"));
+    QCOMPARE(TUserOption(ledger.controller(), admin).DeleteDetail(), false);
+    options.StoreDeleteDetail(true);
+    QCOMPARE(storedOption(ledger, "cDeleteDetail").toString(), QString("0"));
+    QCOMPARE(TUserOption(ledger.controller(), admin).DeleteDetail(), true);
 }
 
 void TestOptions::systemSettersIgnoreEmptyValues()

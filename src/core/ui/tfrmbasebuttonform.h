@@ -57,7 +57,8 @@ protected:
     void OpenDataset(const QString& sql, const QVariantList& values = {});
     QSqlQuery* Dataset() const { return m_dataset.get(); }
     // True when the dataset is open and has a row; it is left on its first row.
-    bool DatasetHasRows() const;
+    // An heir that holds its items without a dataset answers from them.
+    virtual bool DatasetHasRows() const;
 
     // --- the operations --------------------------------------------------------
     // The button captions; heirs call it first and then set their own texts.

@@ -1,5 +1,6 @@
 #include "ledger/list/recorddeleter.h"
 
+#include "core/storetransaction.h"
 #include "core/systemcontroller.h"
 #include "ledger/texpense.h"
 #include "users/tuser.h"
@@ -24,10 +25,12 @@ QStringList RecordDeleter::DeleteSelected(const QList<TExpenseInfo>& selected,
     }
     TExpense expense(m_controller);
     QStringList deleted;
+    StoreTransaction transaction(m_controller.Connection());
     for (const TExpenseInfo& line : selected) {
         if (expense.Delete(line.cUserName, line.Id)) {
             deleted.append(line.Id);
         }
     }
+    m_controller.Commit(transaction);
     return deleted;
 }

@@ -11,8 +11,9 @@ class TSystemController;
 // Deletes the selected lines of the record list after the user confirmed it, and
 // confirmed once more when the ledger shown is another user's.
 //
-// A failing statement throws QueryError; the records deleted before it stay
-// deleted.
+// The selected records go in one transaction: a failing statement throws
+// QueryError and leaves every one of them in the store, so a list that keeps its
+// lines after the failure still shows what the store holds.
 class RecordDeleter {
 public:
     explicit RecordDeleter(TSystemController& controller);

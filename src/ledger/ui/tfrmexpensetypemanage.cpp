@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/languagedocument.h"
 #include "core/silentabort.h"
@@ -82,6 +83,8 @@ void TfrmExpenseTypeManage::BuildControls()
     auto* client = static_cast<QBoxLayout*>(plClient->layout());
     client->setDirection(QBoxLayout::TopToBottom);
     client->addWidget(ckbDeleteDetail);
+    connect(ckbDeleteDetail, &QCheckBox::clicked, this,
+            &TfrmExpenseTypeManage::DeleteDetailClicked);
 }
 
 QLabel* TfrmExpenseTypeManage::AddLabel(const QString& name)
@@ -232,7 +235,7 @@ void TfrmExpenseTypeManage::showEvent(QShowEvent* event)
         m_shown = true;
         m_changed = false;
         const TUserOption* options = Controller().UserOption.get();
-        ckbDeleteDetail->setChecked(options && options->DeleteDetail());
+        ckbDeleteDetail->setChecked(!options || options->DeleteDetail());
     }
     TfrmBaseMaintainForm::showEvent(event);
     if (!event->spontaneous()) {
@@ -253,13 +256,19 @@ void TfrmExpenseTypeManage::DoRefresh()
     const QList<ExpenseTypeNode> nodes = m_expenseType->LoadExpenseTypeTree(
         m_userName, false, true, TExpenseType::TypeFilter::BothTypes);
     ExpenseTypeTree::Fill(vtLeft, nodes, true);
-    OpenDataset(QStringLiteral("SELECT cCode from EXPENSETYPE where cUserName=? order by cName"),
-                {m_userName});
     if (!vtLeft->IsEmpty()) {
         vtLeft->FocusRow(vtLeft->Row(0));
         DoShowInfo();
     }
     TfrmBaseMaintainForm::DoRefresh();
+}
+
+// Modify and Delete need a category to work on; the top nodes are always there.
+bool TfrmExpenseTypeManage::DatasetHasRows() const
+{
+    const QList<ExpenseTypeNode>& tops = m_expenseType->Tree();
+    return std::any_of(tops.cbegin(), tops.cend(),
+                       [](const ExpenseTypeNode& top) { return !top.Children.isEmpty(); });
 }
 
 std::optional<TExpenseTypeInfo> TfrmExpenseTypeManage::FocusedNode() const
@@ -299,6 +308,13 @@ void TfrmExpenseTypeManage::SelectFundType(const QString& fundType)
     bool isNumber = false;
     const int value = fundType.toInt(&isNumber);
     cbType->setCurrentIndex(isNumber ? value + 1 : 0);
+}
+
+void TfrmExpenseTypeManage::DeleteDetailClicked(bool checked)
+{
+    if (TUserOption* options = Controller().UserOption.get()) {
+        RunCommand([&] { options->StoreDeleteDetail(checked); });
+    }
 }
 
 void TfrmExpenseTypeManage::HelpImageClick()

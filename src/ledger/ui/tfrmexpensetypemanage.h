@@ -21,8 +21,9 @@ class TExpenseType;
 // each), both types and all levels, with the focused category's details on the
 // right. New categories go beside or below the focused one (cbNodeType); the top
 // nodes "Income" and "Payout" are no categories and cannot be changed. The store
-// rules are TExpenseType's; ckbDeleteDetail, preset from the option cDeleteDetail
-// for this showing only, decides whether records protect their category.
+// rules are TExpenseType's; ckbDeleteDetail decides whether records protect their
+// category. It shows the option cDeleteDetail (on unless the user switched it
+// off), and a click on it is remembered there at once.
 //
 // Closing after a change makes the main window reload; a dialog opened from the
 // category selection (tag 1) also tells it to reload (expenseTypesChanged).
@@ -59,6 +60,7 @@ protected:
     void DoAfterClose() override;
     void ShownUserChanged() override;
     bool FormKeyDown(QKeyEvent* event) override;
+    bool DatasetHasRows() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -73,6 +75,7 @@ private:
     void NodeTypeActivated(int index);
     void FundTypeActivated(int index);
     void HelpImageClick();
+    void DeleteDetailClicked(bool checked);
     void ShowFundControls(bool shown);
     void SelectMoneyType(const QString& code);
     void SelectFundType(const QString& fundType);

@@ -22,8 +22,6 @@ namespace {
 
 const QString section = QStringLiteral("MoneyTypeManageForm");
 
-enum Column { ColName, ColCode, ColUserName, ColRemark };
-
 }  // namespace
 
 TfrmMoneyTypeManage::TfrmMoneyTypeManage(TSystemController& controller, QWidget* parent)
@@ -87,26 +85,30 @@ void TfrmMoneyTypeManage::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         m_changed = false;
         const TUserOption* options = Controller().UserOption.get();
-        ckbDeleteDetail->setChecked(options && options->DeleteDetail());
+        ckbDeleteDetail->setChecked(!options || options->DeleteDetail());
     }
     TfrmBaseMaintainForm::showEvent(event);
 }
 
 void TfrmMoneyTypeManage::DoRefresh()
 {
-    OpenDataset(QStringLiteral("SELECT * from MONEYTYPE where cUserName=? order by cName"),
-                {m_userName});
     vtLeft->Clear();
+    // The list keeps the model's reading order of the names.
     for (const TMoneyTypeInfo& info : TUserManager(Controller()).GetMoneyTypes(m_userName)) {
         vtLeft->AddRow({info.cName, info.cCode, info.cUserName, info.cRemark},
                        QVariant::fromValue(info));
     }
-    vtLeft->SortRows(ColName, Qt::AscendingOrder);
     if (!vtLeft->IsEmpty()) {
         vtLeft->FocusRow(vtLeft->Row(0));
         DoShowInfo();
     }
     TfrmBaseMaintainForm::DoRefresh();
+}
+
+// Modify and Delete need a money type to work on.
+bool TfrmMoneyTypeManage::DatasetHasRows() const
+{
+    return !vtLeft->IsEmpty();
 }
 
 std::optional<TMoneyTypeInfo> TfrmMoneyTypeManage::FocusedMoneyType() const

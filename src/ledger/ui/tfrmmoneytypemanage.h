@@ -12,10 +12,11 @@ class QLabel;
 class QLineEdit;
 
 // The money types of the logged-in user and of every user he may see (one tab
-// each): the list of names on the left, name and remark of the focused one on the
-// right. The store rules are TUserManager's; ckbDeleteDetail, preset from the
-// option cDeleteDetail for this showing only, decides whether records that use a
-// money type protect it from deletion or are deleted with it.
+// each): the list of names on the left, in reading order, name and remark of the
+// focused one on the right. The store rules are TUserManager's; ckbDeleteDetail,
+// preset from the option cDeleteDetail for this showing only, decides whether
+// records that use a money type protect it from deletion or are deleted with it
+// (after a question that names how many they are).
 class TfrmMoneyTypeManage : public TfrmBaseMaintainForm {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ protected:
     void DoShowInfo() override;
     void DoAfterClose() override;
     bool FormKeyDown(QKeyEvent* event) override;
+    bool DatasetHasRows() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -93,17 +93,9 @@ void TfrmAbout::DoLoadLanguage()
     lbBBS->setText(licence);
 }
 
-// The logged-in user's loaded settings hold it; before a login it is read afresh.
 QString TfrmAbout::InstalledVersion()
 {
-    if (const TUserOption* options = Controller().UserOption.get()) {
-        return options->CurrentVersion();
-    }
     QString version;
-    RunCommand([&] {
-        version = Controller()
-                      .GetTextValue(QStringLiteral("select cCurrentVersion from SYSOPTION"))
-                      .trimmed();
-    });
+    RunCommand([&] { version = TUserOption::InstalledVersion(Controller()); });
     return version;
 }

@@ -18,6 +18,7 @@
 #include "core/systemcontroller.h"
 #include "ledger/list/entryrules.h"
 #include "ledger/list/recordperiod.h"
+#include "ledger/texpensetype.h"
 #include "notes/notereminder.h"
 #include "notes/ui/tfrmnotebook.h"
 #include "options/viewsettings.h"
@@ -36,6 +37,7 @@
 #include "ledger/ui/tfrmmoneytypemanage.h"
 #include "ui/main/tfrmzoomchart.h"
 #include "users/tuser.h"
+#include "users/tusermanager.h"
 #include "users/tuseroption.h"
 
 namespace {
@@ -471,10 +473,8 @@ void TfrmMain::ChangeLanguage(QAction* item)
 void TfrmMain::AskForMissingBasics()
 {
     const QString user = m_controller.CurrentUser->cUserName;
-    const bool noMoneyType = m_controller.GetIntValue(
-        QStringLiteral("select count(1) from MONEYTYPE where cUserName=?"), {user}) == 0;
-    const bool noCategory = m_controller.GetIntValue(
-        QStringLiteral("select count(1) from EXPENSETYPE where cUserName=?"), {user}) == 0;
+    const bool noMoneyType = !TUserManager(m_controller).HasMoneyTypes(user);
+    const bool noCategory = !TExpenseType(m_controller).HasExpenseTypes(user);
     if ((!noMoneyType && !noCategory) ||
         !m_controller.ShowYesNo(m_controller.SystemMessage(QStringLiteral("Main_ExpenseTypeIsNull")))) {
         return;

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "core/queryerror.h"
 #include "core/systemcontroller.h"
 #include "ledger/list/amounttext.h"
 #include "ledger/list/recorddeleter.h"
@@ -54,6 +55,8 @@ private slots:
     void amountHeaderSortsByValue();
     void deleteAsksBeforeDeleting_data();
     void deleteAsksBeforeDeleting();
+    void aFailedDeleteKeepsEverySelectedRecord();
+    void aRefusedCommitIsAFailureAndKeepsTheRecords();
 };
 
 void TestListRecords::linesComeByTypeThenNewestFirst_data()
@@ -439,6 +442,56 @@ void TestListRecords::deleteAsksBeforeDeleting()
     }
     QCOMPARE(ids, (deleted ? QStringList{lines.at(0).Id, lines.at(1).Id} : QStringList{}));
     QCOMPARE(list.Records(allOf(shownUser)).size(), deleted ? 1 : 3);
+}
+
+// The lines deleted together go together or not at all, so the list never shows
+// lines the store no longer holds, nor misses lines it still holds.
+void TestListRecords::aFailedDeleteKeepsEverySelectedRecord()
+{
+    ListBooks books;
+    const QString category = books.addCategory("001", "1", "Food");
+    books.addRecord(category, "1", "2008-03-01");
+    books.addRecord(category, "2", "2008-03-02");
+    books.addRecord(category, "3", "2008-03-03");
+    RecordListQuery list(books.c);
+    const QList<TExpenseInfo> lines = list.Records(allOf("admin"));
+    books.ledger.exec(QStringLiteral("create trigger keep_one before delete on EXPENSE "
+                                     "when old.Id='%1' begin select raise(abort, 'kept'); end")
+                          .arg(lines.at(1).Id));
+
+    books.ledger.prompter().answerNext(true);
+    QVERIFY_THROWS_EXCEPTION(QueryError, RecordDeleter(books.c).DeleteSelected(lines, "admin"));
+    QCOMPARE(list.Records(allOf("admin")).size(), 3);
+}
+
+// Another connection that is reading keeps the deletion from being committed: that
+// is a failure, the records stay, and the connection is not left inside the
+// unfinished transaction (which would swallow every later change).
+void TestListRecords::aRefusedCommitIsAFailureAndKeepsTheRecords()
+{
+    ListBooks books;
+    const QString category = books.addCategory("001", "1", "Food");
+    books.addRecord(category, "1", "2008-03-01");
+    books.addRecord(category, "2", "2008-03-02");
+    RecordListQuery list(books.c);
+    const QList<TExpenseInfo> lines = list.Records(allOf("admin"));
+    books.ledger.exec("pragma busy_timeout=50");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        reader.setDatabaseName(books.ledger.databasePath());
+        QVERIFY(reader.open());
+        QSqlQuery reading(reader);
+        QVERIFY(reading.exec("begin"));
+        QVERIFY(reading.exec("select count(*) from EXPENSE") && reading.next());
+
+        books.ledger.prompter().answerNext(true);
+        QVERIFY_THROWS_EXCEPTION(QueryError, RecordDeleter(books.c).DeleteSelected(lines, "admin"));
+        QVERIFY(reading.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase("reader");
+    QCOMPARE(list.Records(allOf("admin")).size(), 2);
+    QVERIFY(books.c.Connection().transaction());  // no transaction left open
+    QVERIFY(books.c.Connection().rollback());
 }
 
 QTEST_GUILESS_MAIN(TestListRecords)

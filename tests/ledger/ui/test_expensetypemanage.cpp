@@ -13,10 +13,11 @@
 #include <QToolButton>
 
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "core/ui/ttreelist.h"
-#include "support/testledger.h"
 #include "ledger/ui/expensetypetree.h"
 #include "ledger/ui/tfrmexpensetypemanage.h"
+#include "support/testledger.h"
 #include "users/tuseroption.h"
 
 namespace {
@@ -106,6 +107,12 @@ QString message(TestLedger& ledger, const QString& name)
     return ledger.controller().SystemMessage(name);
 }
 
+QString recordsQuestion(TestLedger& ledger, int records)
+{
+    return TextFormat::format(message(ledger, "ExpenseTypeManage_DoDelete_RecordsGoToo"),
+                              {records});
+}
+
 // Picks an item the way the keyboard does, so the dialog sees the user's choice.
 void choose(QComboBox* combo, int index)
 {
@@ -176,6 +183,11 @@ struct Dialog {
 
     bool shown(QWidget* control) const { return control->isVisibleTo(form.get()); }
 
+    void clickProtectBox()
+    {
+        QTest::mouseClick(deleteDetail, Qt::LeftButton, {}, QPoint(5, deleteDetail->height() / 2));
+    }
+
     std::unique_ptr<TfrmExpenseTypeManage> form;
     TTreeList* tree = nullptr;
     QLabel* type = nullptr;
@@ -207,7 +219,7 @@ private slots:
     void refusedSaveKeepsTheTypedValues();
     void refusedEntryStaysInBrowseMode_data();
     void refusedEntryStaysInBrowseMode();
-    void protectedRecordsRefuseOnlyTheirOwnCategory();
+    void protectedRecordsKeepTheirWholeBranch();
     void unprotectedRemovalTakesTheSubtreesRecords();
     void removingThePayoutTopNodeAsksFirst();
     void anotherUsersTabAsksFirst();
@@ -481,11 +493,10 @@ void TestExpenseTypeManage::refusedEntryStaysInBrowseMode()
     QVERIFY(!dialog.shown(dialog.nodeLevel));
 }
 
-void TestExpenseTypeManage::protectedRecordsRefuseOnlyTheirOwnCategory()
+void TestExpenseTypeManage::protectedRecordsKeepTheirWholeBranch()
 {
     TestLedger ledger;
     Household household(ledger);
-    ledger.controller().UserOption->SetDeleteDetail(true);
     addRecord(ledger, payout, household.meals, "001001");
     addRecord(ledger, payout, household.meals, "001001");
     Dialog dialog(ledger);
@@ -498,12 +509,21 @@ void TestExpenseTypeManage::protectedRecordsRefuseOnlyTheirOwnCategory()
     QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
     QCOMPARE(dialog.outline(), householdOutline);
 
-    // Food has no records of its own: it goes, and its children with it.
+    // Food has no records of its own, but Meals below it has: it stays too.
+    ledger.prompter().clear();
     dialog.focus(payout, "001");
     dialog.click("btnDelete");
-    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "MoneyTypeManage_DoDelete_IsExists")});
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
+
+    // Snacks has no records anywhere: it goes.
+    dialog.focus(payout, "001002");
+    dialog.click("btnDelete");
+    QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "002"}));
     QCOMPARE(recordCount(ledger, payout), 2);
-    QCOMPARE(dialog.outline(), (QStringList{"Payout", " Rent", "Income", " Salary"}));
+    QCOMPARE(dialog.outline(),
+             (QStringList{"Payout", " Food", "  Meals", " Rent", "Income", " Salary"}));
 }
 
 void TestExpenseTypeManage::unprotectedRemovalTakesTheSubtreesRecords()
@@ -514,16 +534,34 @@ void TestExpenseTypeManage::unprotectedRemovalTakesTheSubtreesRecords()
     addRecord(ledger, payout, household.snacks, "001002");
     addRecord(ledger, payout, household.rent, "002");
     addRecord(ledger, income, household.salary, "001");
-    Dialog dialog(ledger);
-    QVERIFY(!dialog.deleteDetail->isChecked());
+    {
+        Dialog dialog(ledger);
+        QVERIFY(dialog.deleteDetail->isChecked());
+        dialog.clickProtectBox();
+        QVERIFY(!dialog.deleteDetail->isChecked());
 
-    dialog.focus(payout, "001");
-    dialog.click("btnDelete");
-    QVERIFY(ledger.prompter().shown().isEmpty());
-    QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
-    QCOMPARE(recordCount(ledger, payout), 1);
-    QCOMPARE(codesOf(ledger, income), QStringList{"001"});
-    QCOMPARE(recordCount(ledger, income), 1);
+        dialog.focus(payout, "001");
+        ledger.prompter().answerNext(false);
+        dialog.click("btnDelete");
+        QCOMPARE(ledger.prompter().texts(), QStringList{recordsQuestion(ledger, 2)});
+        QCOMPARE(codesOf(ledger, payout), (QStringList{"001", "001001", "001002", "002"}));
+        QCOMPARE(recordCount(ledger, payout), 3);
+        QCOMPARE(dialog.outline(), householdOutline);
+
+        dialog.focus(payout, "001");
+        ledger.prompter().answerNext(true);
+        dialog.click("btnDelete");
+        QCOMPARE(codesOf(ledger, payout), QStringList{"002"});
+        QCOMPARE(recordCount(ledger, payout), 1);
+        QCOMPARE(codesOf(ledger, income), QStringList{"001"});
+        QCOMPARE(recordCount(ledger, income), 1);
+    }
+    // The box is remembered for the next showing.
+    QCOMPARE(ledger.controller().GetTextValue("select cDeleteDetail from OPTIONS where cUserName=?",
+                                              {admin}),
+             QStringLiteral("1"));
+    Dialog again(ledger);
+    QVERIFY(!again.deleteDetail->isChecked());
 }
 
 void TestExpenseTypeManage::removingThePayoutTopNodeAsksFirst()
@@ -533,6 +571,7 @@ void TestExpenseTypeManage::removingThePayoutTopNodeAsksFirst()
     addRecord(ledger, payout, household.rent, "002");
     addRecord(ledger, income, household.salary, "001");
     Dialog dialog(ledger);
+    dialog.clickProtectBox();
     dialog.focus(payout, "0");
     const QString question = message(ledger, "DeleteAllPayout");
 
@@ -543,8 +582,11 @@ void TestExpenseTypeManage::removingThePayoutTopNodeAsksFirst()
     QCOMPARE(recordCount(ledger, payout), 1);
     QVERIFY(!dialog.form->Changed());
 
+    ledger.prompter().clear();
+    ledger.prompter().answerNext(true);
     ledger.prompter().answerNext(true);
     dialog.click("btnDelete");
+    QCOMPARE(ledger.prompter().texts(), (QStringList{question, recordsQuestion(ledger, 1)}));
     QCOMPARE(codesOf(ledger, payout), QStringList());
     QCOMPARE(recordCount(ledger, payout), 0);
     QCOMPARE(codesOf(ledger, income), QStringList{"001"});

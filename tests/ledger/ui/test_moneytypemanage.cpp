@@ -9,9 +9,10 @@
 #include <QTest>
 
 #include "core/systemcontroller.h"
+#include "core/textformat.h"
 #include "core/ui/ttreelist.h"
-#include "support/testledger.h"
 #include "ledger/ui/tfrmmoneytypemanage.h"
+#include "support/testledger.h"
 #include "users/tuseroption.h"
 
 namespace {
@@ -118,6 +119,7 @@ class TestMoneyTypeManage : public QObject {
     Q_OBJECT
 private slots:
     void addModifyAndCancelKeepTheListByName();
+    void listIsInReadingOrder();
     void refusedSaveKeepsTheTypedValues_data();
     void refusedSaveKeepsTheTypedValues();
     void recordsProtectTheirMoneyTypeOnlyWhileChecked();
@@ -172,6 +174,20 @@ void TestMoneyTypeManage::addModifyAndCancelKeepTheListByName()
     QVERIFY(ledger.prompter().shown().isEmpty());
 }
 
+// Letter case does not split the list, and Chinese names come in pinyin order
+// (and, as Chinese collation has it, before Latin ones).
+void TestMoneyTypeManage::listIsInReadingOrder()
+{
+    TestLedger ledger;
+    ledger.exec("update OPTIONS set cLanuage='Chinese' where cUserName=?", {admin});
+    ledger.logIn(admin);
+    for (const char* name : {"支付宝", "Wallet", "银行卡", "bank", "现金"}) {
+        addMoneyType(ledger, QString::fromUtf8(name));
+    }
+    Dialog dialog(ledger);
+    QCOMPARE(dialog.rows(), (QStringList{"现金", "银行卡", "支付宝", "bank", "Wallet"}));
+}
+
 void TestMoneyTypeManage::refusedSaveKeepsTheTypedValues_data()
 {
     QTest::addColumn<bool>("modifying");
@@ -215,7 +231,6 @@ void TestMoneyTypeManage::recordsProtectTheirMoneyTypeOnlyWhileChecked()
 {
     TestLedger ledger;
     ledger.logIn(admin);
-    ledger.controller().UserOption->SetDeleteDetail(true);
     const QString bank = addMoneyType(ledger, "Bank");
     addMoneyType(ledger, "Cash");
     addRecord(ledger, bank);
@@ -234,7 +249,12 @@ void TestMoneyTypeManage::recordsProtectTheirMoneyTypeOnlyWhileChecked()
     QTest::mouseClick(dialog.deleteDetail, Qt::LeftButton, {},
                       QPoint(5, dialog.deleteDetail->height() / 2));
     QVERIFY(!dialog.deleteDetail->isChecked());
+    ledger.prompter().clear();
+    ledger.prompter().answerNext(true);
     dialog.click("btnDelete");
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{TextFormat::format(
+                 message(ledger, "MoneyTypeManage_DoDelete_RecordsGoToo"), {2})});
     QCOMPARE(storedNames(ledger), QStringList{"Cash"});
     QCOMPARE(recordCount(ledger), 1);
     QCOMPARE(dialog.rows(), QStringList{"Cash"});
