@@ -158,7 +158,9 @@ bool HouseholdLedger::AddRecords(int records, const QDate& lastDay)
     const QStringList incomeRemarks = m_names.Remarks(false);
     for (qint64 i = 0; i < records; ++i) {
         const UserBasics& user = m_users.at(int(random.bounded(m_users.size())));
-        const bool payout = random.bounded(5) != 0;
+        // A household books one income (a salary, a refund) for some forty payouts,
+        // so that the year ends with about as much spent as earned.
+        const bool payout = random.bounded(40) != 0;
         const QStringList& ids = payout ? user.payoutIds : user.incomeIds;
         const QStringList& codes = payout ? user.payoutCodes : user.incomeCodes;
         const QList<HouseholdNames::Habit>& habits = payout ? user.payoutHabits : user.incomeHabits;
