@@ -1,0 +1,114 @@
+// The backup command as the main window's menu runs it: the save dialog, the
+// refusals and the copy that results.
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "household.h"
+#include "ui/main/tfrmmain.h"
+
+namespace {
+
+// The remark of the household's record as a database file holds it.
+QString remarkIn(const QString& databasePath)
+{
+    QString remark;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(databasePath);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("select cRemark from EXPENSE where Id=?"));
+            query.addBindValue(Household::recordId);
+            if (query.exec() && query.next()) {
+                remark = query.value(0).toString();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return remark;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestBackupCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void aNameWithoutExtensionGetsDatAndHoldsTheLedger();
+    void anExistingTargetIsRefusedAndUntouched();
+    void aFailedCopyIsReported();
+    void cancellingSaysNothing();
+};
+
+void TestBackupCommand::aNameWithoutExtensionGetsDatAndHoldsTheLedger()
+{
+    Household home;
+    TfrmMain window(home.c, home.ledger.dataDir(), TestLedger::shareDir());
+    QTemporaryDir target;
+    home.ledger.prompter().setNextFileName(target.filePath("household"));
+
+    QVERIFY(window.RunHandler("mmBackupClick"));
+
+    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("BackupForm", "BackSucc")});
+    QVERIFY(!QFile::exists(target.filePath("household")));
+    QCOMPARE(remarkIn(target.filePath("household.dat")), QStringLiteral("lunch"));
+}
+
+void TestBackupCommand::anExistingTargetIsRefusedAndUntouched()
+{
+    Household home;
+    TfrmMain window(home.c, home.ledger.dataDir(), TestLedger::shareDir());
+    QTemporaryDir target;
+    const QString earlier = target.filePath("earlier.dat");
+    {
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an earlier backup");
+    }
+    const QByteArray liveBefore = contentOf(home.ledger.databasePath());
+    // An earlier backup, and the live ledger itself: both exist, neither is written.
+    for (const QString& chosen : {earlier, home.ledger.databasePath()}) {
+        home.ledger.prompter().clear();
+        home.ledger.prompter().setNextFileName(chosen);
+        QVERIFY(window.RunHandler("mmBackupClick"));
+        QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("BackupForm", "FileExist")});
+        QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
+    }
+    QCOMPARE(contentOf(earlier), QByteArray("an earlier backup"));
+    QCOMPARE(contentOf(home.ledger.databasePath()), liveBefore);
+}
+
+void TestBackupCommand::aFailedCopyIsReported()
+{
+    Household home;
+    TfrmMain window(home.c, home.ledger.dataDir(), TestLedger::shareDir());
+    QTemporaryDir target;
+    const QString nowhere = target.filePath("no such folder/household.dat");
+    home.ledger.prompter().setNextFileName(nowhere);
+
+    QVERIFY(window.RunHandler("mmBackupClick"));
+
+    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("BackupForm", "BackError")});
+    QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
+    QVERIFY(!QFile::exists(nowhere));
+    QCOMPARE(home.liveRemark(), QStringLiteral("lunch"));
+}
+
+void TestBackupCommand::cancellingSaysNothing()
+{
+    Household home;
+    TfrmMain window(home.c, home.ledger.dataDir(), TestLedger::shareDir());
+    QVERIFY(window.RunHandler("mmBackupClick"));  // no file name: the dialog was cancelled
+    QVERIFY(home.ledger.prompter().texts().isEmpty());
+}
+
+QTEST_MAIN(TestBackupCommand)
+#include "test_backupcommand.moc"
