@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include "support/fixedclock.h"
@@ -26,10 +28,33 @@ struct Household {
         ledger.logIn("admin");
     }
 
+    // The remark of the household's record as a database file holds it, read
+    // through a connection of its own.
+    static QString remarkIn(const QString& databasePath)
+    {
+        const QString name = QStringLiteral("remark check");
+        QString remark;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(databasePath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral("select cRemark from EXPENSE where Id=?"));
+                query.addBindValue(recordId);
+                if (query.exec() && query.next()) {
+                    remark = query.value(0).toString();
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return remark;
+    }
+
     QString path(const QString& name) const { return ledger.dataDir() + QLatin1Char('/') + name; }
     QString liveRemark() { return c.GetTextValue("select cRemark from EXPENSE where Id=?", {recordId}); }
-    QString message(const char* name) const { return ledger.controller().SystemMessage(QString::fromLatin1(name)); }
-    QString formText(const char* section, const char* name) const
+    QString message(const char* name) { return ledger.controller().SystemMessage(QString::fromLatin1(name)); }
+    QString formText(const char* section, const char* name)
     {
         return ledger.controller().Text(QString::fromLatin1(section), QString::fromLatin1(name));
     }

@@ -1,8 +1,6 @@
 // The backup command as the main window's menu runs it: the save dialog, the
 // refusals and the copy that results.
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,26 +8,6 @@
 #include "ui/main/tfrmmain.h"
 
 namespace {
-
-// The remark of the household's record as a database file holds it.
-QString remarkIn(const QString& databasePath)
-{
-    QString remark;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(databasePath);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("select cRemark from EXPENSE where Id=?"));
-            query.addBindValue(Household::recordId);
-            if (query.exec() && query.next()) {
-                remark = query.value(0).toString();
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return remark;
-}
 
 QByteArray contentOf(const QString& path)
 {
@@ -59,7 +37,7 @@ void TestBackupCommand::aNameWithoutExtensionGetsDatAndHoldsTheLedger()
 
     QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("BackupForm", "BackSucc")});
     QVERIFY(!QFile::exists(target.filePath("household")));
-    QCOMPARE(remarkIn(target.filePath("household.dat")), QStringLiteral("lunch"));
+    QCOMPARE(Household::remarkIn(target.filePath("household.dat")), QStringLiteral("lunch"));
 }
 
 void TestBackupCommand::anExistingTargetIsRefusedAndUntouched()
