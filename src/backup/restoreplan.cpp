@@ -5,11 +5,9 @@
 #include <QFile>
 
 #include "backup/backupfile.h"
-#include "backup/databasebackup.h"
 #include "backup/fullrestore.h"
 #include "backup/mergeengine.h"
 #include "backup/mergeprogress.h"
-#include "core/clock.h"
 #include "core/queryerror.h"
 #include "core/systemcontroller.h"
 
@@ -17,7 +15,6 @@ namespace {
 
 const QString formSection = QStringLiteral("RestoreForm");
 const QString stagedFileName = QStringLiteral("tmp_data.dat");
-const QString lineBreak = QStringLiteral("\r\n");
 
 }  // namespace
 
@@ -70,15 +67,13 @@ RestorePlan::Outcome RestorePlan::RunIncremental(const QString& source,
     if (!AcceptSource(source)) {
         return Outcome::Refused;
     }
-    if (!MakeSafetyCopy()) {
-        return Outcome::Failed;
-    }
     bool changed = false;
     try {
         MergeEngine engine(m_controller);
         changed = engine.Merge(source, MergeEngine::RestoreRules(), progress);
     } catch (const QueryError& error) {
-        // The merge ran in one transaction: nothing of it stayed.
+        // No safety copy, or a statement refused: the merge ran in one transaction
+        // and nothing of it stayed.
         m_controller.ShowError(error.message());
         return Outcome::Failed;
     }
@@ -102,17 +97,6 @@ bool RestorePlan::AcceptSource(const QString& source) const
         return false;
     }
     return true;
-}
-
-bool RestorePlan::MakeSafetyCopy()
-{
-    try {
-        DatabaseBackup::SafetyCopy(m_controller.Connection(), m_dataDir, Clock::current().now());
-        return true;
-    } catch (const QueryError& error) {
-        m_controller.ShowError(FormText("SafetyCopyError") + lineBreak + error.message());
-        return false;
-    }
 }
 
 void RestorePlan::ShowFullRestoreFailed()

@@ -9,7 +9,8 @@ class TSystemController;
 // What the restore wizard does once the user has chosen: the checks of the
 // choice, the full restore (the backup staged beside the live ledger and swapped
 // in by a script once this program has ended) and the incremental restore (the
-// backup merged into the live ledger in one transaction, after a safety copy).
+// backup merged into the live ledger in one transaction, after the merge engine's
+// safety copy).
 // Every outcome is told to the user here; the wizard only decides what it shows
 // next.
 class RestorePlan {
@@ -43,7 +44,6 @@ public:
 private:
     // The live ledger itself and files of other kinds are never restored.
     bool AcceptSource(const QString& source) const;
-    bool MakeSafetyCopy();
     void ShowFullRestoreFailed();
     void Warn(const char* systemMessage) const;
     QString FormText(const char* name) const;
