@@ -1,12 +1,12 @@
 #include "backup/backupfile.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QUrl>
 #include <QUuid>
-#include <sys/stat.h>
 
 #include "backup/readonlyledger.h"
 
@@ -40,8 +40,8 @@ bool BackupFile::IsLiveLedger(const QString& path, const QString& dataDir)
     const QFileInfo chosen(path);
     // The same names in another letter case count as the live ledger, as they do
     // where the file system ignores letter case.
-    if (QDir::cleanPath(chosen.absoluteFilePath()).compare(QDir::cleanPath(live),
-                                                           Qt::CaseInsensitive) == 0) {
+    if (QDir::cleanPath(chosen.absoluteFilePath())
+            .compare(QDir::cleanPath(live), Qt::CaseInsensitive) == 0) {
         return true;
     }
     const QString chosenFolder = QFileInfo(chosen.absolutePath()).canonicalFilePath();

@@ -1,5 +1,9 @@
 #include "backup/databasebackup.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "backup/sqlitehandle.h"
 #include "core/queryerror.h"
@@ -62,8 +62,8 @@ bool backUpInto(sqlite3* source, const QByteArray& path, QString* error)
     sqlite3_backup_finish(backup);
     const bool done = result == SQLITE_DONE && sqlite3_errcode(target) == SQLITE_OK;
     if (!done) {
-        *error = QString::fromUtf8(sqlite3_errstr(result == SQLITE_DONE ? sqlite3_errcode(target)
-                                                                        : result));
+        *error = QString::fromUtf8(
+            sqlite3_errstr(result == SQLITE_DONE ? sqlite3_errcode(target) : result));
     }
     if (sqlite3_close(target) != SQLITE_OK && done) {
         *error = QString::fromUtf8(sqlite3_errmsg(target));
@@ -118,17 +118,16 @@ QString safetyCopyName(const QDateTime& now, int attempt)
                        : QStringLiteral("ledger-%1-%2.dat").arg(stamp).arg(attempt);
 }
 
-// The safety copies of the folder, oldest first: by the time in the name, then by
-// the suffix that tells copies of the same second apart.
-QStringList safetyCopiesOldestFirst(const QDir& folder)
+struct SafetyCopyName {
+    QString name, stamp;
+    int number;  // 1 without a suffix
+};
+
+std::vector<SafetyCopyName> safetyCopiesIn(const QDir& folder)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^ledger-(\\d{8}-\\d{6})(?:-(\\d+))?\\.dat$"));
-    struct Copy {
-        QString name, stamp;
-        int number;
-    };
-    std::vector<Copy> copies;
+    std::vector<SafetyCopyName> copies;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         const QRegularExpressionMatch match = pattern.match(name);
         if (match.hasMatch()) {
@@ -136,30 +135,55 @@ QStringList safetyCopiesOldestFirst(const QDir& folder)
                               match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()});
         }
     }
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+    return copies;
+}
+
+// The number the next copy of this second gets: past every copy of the same second,
+// also when older ones were removed meanwhile, so that the newest is always last.
+int nextSafetyCopyNumber(const QDir& folder, const QDateTime& now)
+{
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    int highest = 0;
+    for (const SafetyCopyName& copy : safetyCopiesIn(folder)) {
+        if (copy.stamp == stamp) {
+            highest = std::max(highest, copy.number);
+        }
+    }
+    return highest + 1;
+}
+
+// The safety copies of the folder, oldest first: by the time in the name, then by
+// the suffix that tells copies of the same second apart.
+QStringList safetyCopiesOldestFirst(const QDir& folder)
+{
+    std::vector<SafetyCopyName> copies = safetyCopiesIn(folder);
+    std::sort(copies.begin(), copies.end(), [](const SafetyCopyName& a, const SafetyCopyName& b) {
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
     });
     QStringList names;
-    for (const Copy& copy : copies) {
+    for (const SafetyCopyName& copy : copies) {
         names << copy.name;
     }
     return names;
 }
 
-void keepNewestSafetyCopies(const QDir& folder)
+// The copy just written always stays, also when the clock was set back and its
+// name looks older than the rest.
+void keepNewestSafetyCopies(const QDir& folder, const QString& justWritten)
 {
-    const QStringList copies = safetyCopiesOldestFirst(folder);
-    for (int i = 0; i + SafetyCopiesKept < copies.size(); ++i) {
-        QFile::remove(folder.filePath(copies[i]));
+    QStringList older = safetyCopiesOldestFirst(folder);
+    older.removeAll(justWritten);
+    for (int i = 0; i + SafetyCopiesKept - 1 < older.size(); ++i) {
+        QFile::remove(folder.filePath(older[i]));
     }
 }
 
 QString safetyCopyFailed(const QString& reason)
 {
     const TSystemController* controller = TSystemController::instance();
-    const QString pattern = controller ? controller->SystemMessage(
-                                             QStringLiteral("RestoreDB_SafetyCopyError"))
-                                       : QString();
+    const QString pattern =
+        controller ? controller->SystemMessage(QStringLiteral("RestoreDB_SafetyCopyError"))
+                   : QString();
     return pattern.isEmpty() ? reason : TextFormat::format(pattern, {reason});
 }
 
@@ -203,8 +227,9 @@ DatabaseBackup::Result DatabaseBackup::Copy(const QSqlDatabase& live, const QStr
         return Result::Done;
     }();
     if (error) {
-        *error = result == Result::TargetExists ? QStringLiteral("%1: %2").arg(target, systemError(EEXIST))
-                                                : reason;
+        *error = result == Result::TargetExists
+                     ? QStringLiteral("%1: %2").arg(target, systemError(EEXIST))
+                     : reason;
     }
     return result;
 }
@@ -214,16 +239,17 @@ QString DatabaseBackup::SafetyCopy(const QSqlDatabase& live, const QString& data
 {
     QDir folder(QDir(dataDir).filePath(QStringLiteral("backups")));
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        throw QueryError(safetyCopyFailed(folder.path() + QStringLiteral(": ") + systemError(errno)));
+        throw QueryError(
+            safetyCopyFailed(folder.path() + QStringLiteral(": ") + systemError(errno)));
     }
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner);
-    for (int attempt = 1;; ++attempt) {
+    QFile::setPermissions(folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (int attempt = nextSafetyCopyNumber(folder, now);; ++attempt) {
         const QString path = folder.filePath(safetyCopyName(now, attempt));
         QString error;
         const Result result = Copy(live, path, &error);
         if (result == Result::Done) {
-            keepNewestSafetyCopies(folder);
+            keepNewestSafetyCopies(folder, QFileInfo(path).fileName());
             return path;
         }
         if (result == Result::Failed) {

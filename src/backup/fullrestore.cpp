@@ -1,12 +1,12 @@
 #include "backup/fullrestore.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <cstdio>
-#include <unistd.h>
 
 #include "backup/backupfile.h"
 

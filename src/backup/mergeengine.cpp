@@ -1,7 +1,7 @@
 #include "backup/mergeengine.h"
 
-#include <QFileInfo>
 #include <sqlite3.h>
+#include <QFileInfo>
 
 #include "backup/backupfile.h"
 #include "backup/databasebackup.h"
@@ -35,10 +35,9 @@ TableMergeRule plainRule(const QString& table, const QString& key, const QString
 
 TableMergeRule usersRule()
 {
-    TableMergeRule rule =
-        plainRule(QStringLiteral("USERS"), QStringLiteral("cUserName"),
-                  {"cName", "cPassword", "Email", "MSN", "PhotoFile", "IsEnable", "IsAdmin",
-                   "cRemark"});
+    TableMergeRule rule = plainRule(
+        QStringLiteral("USERS"), QStringLiteral("cUserName"),
+        {"cName", "cPassword", "Email", "MSN", "PhotoFile", "IsEnable", "IsAdmin", "cRemark"});
     // Who administers this ledger is decided here, never by a backup.
     rule.updateColumns.erase(std::remove_if(rule.updateColumns.begin(), rule.updateColumns.end(),
                                             [](const MergeColumn& column) {
@@ -66,17 +65,16 @@ TableMergeRule optionsRule()
 
 TableMergeRule expenseRule()
 {
-    TableMergeRule rule = plainRule(
-        QStringLiteral("EXPENSE"), QStringLiteral("Id"),
-        {"cType", "cExpenseTypeId", "cExpenseTypeCode", "cMoneyType", "fMoney", "dDate", "cRemark",
-         "cUserName", "InputDate", "IsCanBeSeenByOther", "cFlag"},
-        {"fMoney"});
+    TableMergeRule rule =
+        plainRule(QStringLiteral("EXPENSE"), QStringLiteral("Id"),
+                  {"cType", "cExpenseTypeId", "cExpenseTypeCode", "cMoneyType", "fMoney", "dDate",
+                   "cRemark", "cUserName", "InputDate", "IsCanBeSeenByOther", "cFlag"},
+                  {"fMoney"});
     // The code follows from the category; a row differing only there is the same record.
     rule.presentRow = TableMergeRule::PresentRow::UpdateWhenDifferent;
-    rule.comparedColumns = QStringList{"cType",   "cExpenseTypeId", "cMoneyType",
-                                       "fMoney",  "dDate",          "cRemark",
-                                       "cUserName", "InputDate",    "IsCanBeSeenByOther",
-                                       "cFlag"};
+    rule.comparedColumns = QStringList{
+        "cType",     "cExpenseTypeId", "cMoneyType",         "fMoney", "dDate", "cRemark",
+        "cUserName", "InputDate",      "IsCanBeSeenByOther", "cFlag"};
     return rule;
 }
 
@@ -100,11 +98,11 @@ MergeEngine::MergeEngine(TSystemController& controller) : m_controller(controlle
 std::vector<TableMergeRule> MergeEngine::RestoreRules()
 {
     const QStringList grant{"cUserName", "cUser"};
-    TableMergeRule categories = plainRule(
-        QStringLiteral("EXPENSETYPE"), QStringLiteral("Id"),
-        {"cCode", "cParentCode", "cType", "cName", "cMoneyType", "cFundType", "fMoney",
-         "cUserName", "cRemark"},
-        {"fMoney"});  // no PY: short keys are made by this program from the names
+    TableMergeRule categories =
+        plainRule(QStringLiteral("EXPENSETYPE"), QStringLiteral("Id"),
+                  {"cCode", "cParentCode", "cType", "cName", "cMoneyType", "cFundType", "fMoney",
+                   "cUserName", "cRemark"},
+                  {"fMoney"});  // no PY: short keys are made by this program from the names
     return {
         usersRule(),
         optionsRule(),
@@ -118,10 +116,10 @@ std::vector<TableMergeRule> MergeEngine::RestoreRules()
                   {"cUserName", "cType", "cOperation", "cYear", "cMonth", "fMoney", "cRemark",
                    "cSetUserName"},
                   {"fMoney"}),
-        plainRule(QStringLiteral("FIXEDMONEY"), QStringLiteral("Id"),
-                  {"cUserName", "cType", "cExpenseType", "cYear", "fMoney", "cRemark",
-                   "cSetUserName"},
-                  {"fMoney"}),
+        plainRule(
+            QStringLiteral("FIXEDMONEY"), QStringLiteral("Id"),
+            {"cUserName", "cType", "cExpenseType", "cYear", "fMoney", "cRemark", "cSetUserName"},
+            {"fMoney"}),
     };
 }
 
@@ -135,10 +133,10 @@ bool MergeEngine::Merge(const QString& sourcePath, const std::vector<TableMergeR
     }
     ReadOnlyLedger source(sourcePath);
     if (!source.IsOurs()) {
-        throw QueryError(formatError(m_controller, source.OpenError().isEmpty()
-                                                       ? sourcePath
-                                                       : source.OpenError() +
-                                                             QStringLiteral("\r\n") + sourcePath));
+        throw QueryError(formatError(
+            m_controller, source.OpenError().isEmpty()
+                              ? sourcePath
+                              : source.OpenError() + QStringLiteral("\r\n") + sourcePath));
     }
     // The ledger merged into itself changes nothing; reading and writing one file on
     // two connections would only end in a locked store.

@@ -12,9 +12,8 @@ MergeStatement::MergeStatement(sqlite3* database, const QString& sql)
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    const int result =
-        sqlite3_prepare_v3(m_database, text.constData(), int(text.size()),
-                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const int result = sqlite3_prepare_v3(m_database, text.constData(), int(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     m_statement.reset(statement);
     if (result != SQLITE_OK || !statement) {
         throw QueryError(QString::fromUtf8(sqlite3_errmsg(m_database)) + QStringLiteral("\r\n") +
@@ -53,21 +52,21 @@ QString MergeStatement::UpdateText(const QString& table, const QStringList& colu
 void MergeStatement::Bind(int slot, const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Bool: {
-        const int result = sqlite3_bind_int64(m_statement.get(), slot, value.toLongLong());
-        if (result != SQLITE_OK) {
-            Fail(result);
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool: {
+            const int result = sqlite3_bind_int64(m_statement.get(), slot, value.toLongLong());
+            if (result != SQLITE_OK) {
+                Fail(result);
+            }
+            break;
         }
-        break;
-    }
-    case QMetaType::Double:
-        BindDouble(slot, value.toDouble());
-        break;
-    default:
-        BindText(slot, value.toString());
+        case QMetaType::Double:
+            BindDouble(slot, value.toDouble());
+            break;
+        default:
+            BindText(slot, value.toString());
     }
 }
 
@@ -101,8 +100,8 @@ void MergeStatement::Run()
 void MergeStatement::Fail(int result)
 {
     const QString engineText = QString::fromUtf8(sqlite3_errmsg(m_database));
-    const QString reason = engineText.isEmpty() ? QString::fromUtf8(sqlite3_errstr(result))
-                                                : engineText;
+    const QString reason =
+        engineText.isEmpty() ? QString::fromUtf8(sqlite3_errstr(result)) : engineText;
     char* expanded = sqlite3_expanded_sql(m_statement.get());
     const QString statement = expanded ? QString::fromUtf8(expanded) : m_sql;
     sqlite3_free(expanded);

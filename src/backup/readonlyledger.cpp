@@ -8,7 +8,8 @@
 #include "core/storeschema.h"
 
 ReadOnlyLedger::ReadOnlyLedger(const QString& path)
-    : m_name(QStringLiteral("ledgerwick-read-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_name(QStringLiteral("ledgerwick-read-") +
+             QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     // A URI keeps names with '?' or '#' intact; mode=ro never creates or writes the file.

@@ -79,7 +79,8 @@ TableMerge::~TableMerge() = default;
 
 int TableMerge::SourceRowCount() const
 {
-    auto reader = readRows(m_source, QStringLiteral("select count(*) from ") + m_rule.SourceTable());
+    auto reader =
+        readRows(m_source, QStringLiteral("select count(*) from ") + m_rule.SourceTable());
     return reader->Next() ? reader->Value(0).toInt() : 0;
 }
 
@@ -89,8 +90,9 @@ void TableMerge::ReadLiveRows()
     for (int index : m_comparedUpdateIndexes) {
         columns << m_rule.updateColumns[size_t(index)].name;
     }
-    auto reader = readRows(m_live, QStringLiteral("select %1 from %2")
-                                       .arg(columns.join(QLatin1Char(',')), m_rule.table));
+    auto reader = readRows(
+        m_live,
+        QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), m_rule.table));
     while (reader->Next()) {
         LiveRow row{reader->Text(0), QByteArray()};
         for (size_t i = 0; i < m_comparedIsMoney.size(); ++i) {
@@ -112,8 +114,8 @@ void TableMerge::PrepareStatements()
         database, MergeStatement::InsertText(m_rule.table, namesOf(m_rule.insertColumns)));
     if (m_rule.presentRow != TableMergeRule::PresentRow::Keep) {
         m_update = std::make_unique<MergeStatement>(
-            database, MergeStatement::UpdateText(m_rule.table, namesOf(m_rule.updateColumns),
-                                                 m_rule.key));
+            database,
+            MergeStatement::UpdateText(m_rule.table, namesOf(m_rule.updateColumns), m_rule.key));
     }
 }
 
@@ -142,12 +144,13 @@ int TableMerge::Run(const MergeProgress& progress)
 QVariant TableMerge::ValueOf(const MergeColumn& column, SqlRowReader& reader) const
 {
     switch (column.kind) {
-    case MergeColumn::Kind::Fixed:
-        return column.fixed;
-    case MergeColumn::Kind::Money:
-        return QVariant(qint64(Money::fromVariant(reader.Value(m_sourcePositions.value(column.source))).raw()));
-    case MergeColumn::Kind::Text:
-        break;
+        case MergeColumn::Kind::Fixed:
+            return column.fixed;
+        case MergeColumn::Kind::Money:
+            return QVariant(qint64(
+                Money::fromVariant(reader.Value(m_sourcePositions.value(column.source))).raw()));
+        case MergeColumn::Kind::Text:
+            break;
     }
     return reader.Text(m_sourcePositions.value(column.source));
 }
@@ -175,8 +178,8 @@ void bindColumns(MergeStatement& statement, const std::vector<MergeColumn>& colu
         const int slot = int(i) + 1;
         if (columns[i].kind == MergeColumn::Kind::Money) {
             // Amounts are read with four decimals and stored with two.
-            statement.BindDouble(slot,
-                                 Money::fromRaw(values[int(i)].toLongLong()).roundedToCents().toDouble());
+            statement.BindDouble(
+                slot, Money::fromRaw(values[int(i)].toLongLong()).roundedToCents().toDouble());
         } else {
             statement.Bind(slot, values[int(i)]);
         }

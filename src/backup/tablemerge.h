@@ -30,8 +30,8 @@ public:
 
 private:
     struct LiveRow {
-        QString key;              // as the live table spells it
-        QByteArray compared;      // the compared columns, when the rule compares
+        QString key;          // as the live table spells it
+        QByteArray compared;  // the compared columns, when the rule compares
     };
 
     void ReadLiveRows();
@@ -46,9 +46,9 @@ private:
     const TableMergeRule& m_rule;
     QSqlDatabase m_live;
     QSqlDatabase m_source;
-    QHash<QString, LiveRow> m_liveRows;  // by the key folded to one letter case
-    QStringList m_sourceColumns;         // the source columns read, the key first
-    QHash<QString, int> m_sourcePositions;  // where each of them is in a source row
+    QHash<QString, LiveRow> m_liveRows;        // by the key folded to one letter case
+    QStringList m_sourceColumns;               // the source columns read, the key first
+    QHash<QString, int> m_sourcePositions;     // where each of them is in a source row
     std::vector<int> m_comparedUpdateIndexes;  // compared columns among updateColumns
     std::vector<bool> m_comparedIsMoney;
     std::unique_ptr<MergeStatement> m_insert;
