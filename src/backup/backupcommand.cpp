@@ -68,15 +68,15 @@ QString BackupCommand::ChooseTarget() const
 void BackupCommand::Copy(const QString& target)
 {
     switch (DatabaseBackup::Copy(m_controller.Connection(), target)) {
-    case DatabaseBackup::Result::Done:
-        m_controller.ShowOk(m_controller.Text(formSection, QStringLiteral("BackSucc")));
-        return;
-    case DatabaseBackup::Result::TargetExists:
-        // Created by someone else between the check and the copy: still never overwritten.
-        m_controller.ShowWarn(m_controller.Text(formSection, QStringLiteral("FileExist")));
-        return;
-    case DatabaseBackup::Result::Failed:
-        m_controller.ShowWarn(m_controller.Text(formSection, QStringLiteral("BackError")));
-        return;
+        case DatabaseBackup::Result::Done:
+            m_controller.ShowOk(m_controller.Text(formSection, QStringLiteral("BackSucc")));
+            return;
+        case DatabaseBackup::Result::TargetExists:
+            // Created by someone else between the check and the copy: still never overwritten.
+            m_controller.ShowWarn(m_controller.Text(formSection, QStringLiteral("FileExist")));
+            return;
+        case DatabaseBackup::Result::Failed:
+            m_controller.ShowWarn(m_controller.Text(formSection, QStringLiteral("BackError")));
+            return;
     }
 }

@@ -9,7 +9,8 @@ QString DialogFilter::FromLanguageText(const QString& text)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts.at(i).trimmed();
         // The dialogs separate several patterns with blanks, the language files with ";".
-        const QString patterns = parts.at(i + 1).trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString patterns =
+            parts.at(i + 1).trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
         if (description.contains(QLatin1Char('('))) {
             filters.append(description);
         } else {

@@ -20,7 +20,8 @@ const QString stagedFileName = QStringLiteral("tmp_data.dat");
 
 RestorePlan::Restart RestorePlan::Restart::OfThisProgram(const QString& dataDir)
 {
-    return {QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath(),
+    return {QCoreApplication::applicationPid(),
+            QCoreApplication::applicationFilePath(),
             {QStringLiteral("--data-dir"), dataDir}};
 }
 

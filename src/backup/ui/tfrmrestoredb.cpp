@@ -41,8 +41,7 @@ QString progressText(const QString& caption, const QString& detail)
 
 }  // namespace
 
-TfrmRestoreDB::TfrmRestoreDB(TSystemController& controller, const QString& dataDir,
-                             QWidget* parent)
+TfrmRestoreDB::TfrmRestoreDB(TSystemController& controller, const QString& dataDir, QWidget* parent)
     : TfrmBaseForm(controller, parent),
       QuitApplication([] { QCoreApplication::exit(0); }),
       Restart(RestorePlan::Restart::OfThisProgram(dataDir)),
@@ -213,17 +212,17 @@ void TfrmRestoreDB::BeginRestore()
 void TfrmRestoreDB::RunFull()
 {
     switch (m_plan.RunFull(m_source, Restart)) {
-    case RestorePlan::Outcome::Refused:
-        return;
-    case RestorePlan::Outcome::Failed:
-        close();
-        return;
-    case RestorePlan::Outcome::Done:
-        close();
-        if (QuitApplication) {
-            QuitApplication();
-        }
-        return;
+        case RestorePlan::Outcome::Refused:
+            return;
+        case RestorePlan::Outcome::Failed:
+            close();
+            return;
+        case RestorePlan::Outcome::Done:
+            close();
+            if (QuitApplication) {
+                QuitApplication();
+            }
+            return;
     }
 }
 
@@ -251,22 +250,21 @@ void TfrmRestoreDB::RunIncremental()
 
 void TfrmRestoreDB::ShowProgressControls(bool visible)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{lbProcessing, lbTotalProgress,
-                                                             pbTotal, lbCurProgress, pbCurrent}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{lbProcessing, lbTotalProgress, pbTotal,
+                                                            lbCurProgress, pbCurrent}) {
         control->setVisible(visible);
     }
 }
 
-void TfrmRestoreDB::TableStarted(int tableIndex, int tableCount, const QString& table,
-                                 int rowCount)
+void TfrmRestoreDB::TableStarted(int tableIndex, int tableCount, const QString& table, int rowCount)
 {
-    const QString totalCaption =
-        Controller().Text(QStringLiteral("SynWithNetworkForm"), QStringLiteral("lbTotalProgressCaption"));
+    const QString totalCaption = Controller().Text(QStringLiteral("SynWithNetworkForm"),
+                                                   QStringLiteral("lbTotalProgressCaption"));
     m_table = table;
     pbTotal->setMaximum(tableCount);
     pbTotal->setValue(qMin(tableIndex + 1, tableCount));
-    lbTotalProgress->setText(
-        progressText(totalCaption, QStringLiteral("%1/%2 %3").arg(tableIndex + 1).arg(tableCount).arg(table)));
+    lbTotalProgress->setText(progressText(
+        totalCaption, QStringLiteral("%1/%2 %3").arg(tableIndex + 1).arg(tableCount).arg(table)));
     pbCurrent->setMaximum(rowCount);
     pbCurrent->setValue(0);
     RowDone(0);
@@ -279,10 +277,11 @@ void TfrmRestoreDB::RowDone(int rowsDone)
     if (m_sinceRepaint.elapsed() < repaintIntervalMs && rowsDone > 0) {
         return;
     }
-    const QString currentCaption =
-        Controller().Text(QStringLiteral("SynWithNetworkForm"), QStringLiteral("lbCurProgressCaption"));
+    const QString currentCaption = Controller().Text(QStringLiteral("SynWithNetworkForm"),
+                                                     QStringLiteral("lbCurProgressCaption"));
     lbCurProgress->setText(progressText(
-        currentCaption, QStringLiteral("%1 %2/%3").arg(m_table).arg(rowsDone).arg(pbCurrent->maximum())));
+        currentCaption,
+        QStringLiteral("%1 %2/%3").arg(m_table).arg(rowsDone).arg(pbCurrent->maximum())));
     KeepWindowLive();
 }
 

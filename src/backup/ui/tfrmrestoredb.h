@@ -21,8 +21,7 @@ class QTabWidget;
 class TfrmRestoreDB : public TfrmBaseForm {
     Q_OBJECT
 public:
-    TfrmRestoreDB(TSystemController& controller, const QString& dataDir,
-                  QWidget* parent = nullptr);
+    TfrmRestoreDB(TSystemController& controller, const QString& dataDir, QWidget* parent = nullptr);
 
     // Ends the program after a full restore has been staged, so that the swap
     // script can replace the ledger: the event loops end and the ledger is closed

@@ -19,12 +19,14 @@ struct Household {
     Household()
     {
         ledger.exec("insert into MONEYTYPE(cCode,cName,cUserName) values('{CASH}','Cash','admin')");
-        ledger.exec("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,cUserName) "
-                    "values('{FOOD}','001','0','1','Food','admin')");
-        ledger.exec("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,"
-                    "fMoney,dDate,cRemark,cUserName,InputDate) values(?,'1','{FOOD}','001',"
-                    "'{CASH}',12.5,'2008-03-14','lunch','admin','2008-03-14 12:00:00')",
-                    {recordId});
+        ledger.exec(
+            "insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,cUserName) "
+            "values('{FOOD}','001','0','1','Food','admin')");
+        ledger.exec(
+            "insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,"
+            "fMoney,dDate,cRemark,cUserName,InputDate) values(?,'1','{FOOD}','001',"
+            "'{CASH}',12.5,'2008-03-14','lunch','admin','2008-03-14 12:00:00')",
+            {recordId});
         ledger.logIn("admin");
     }
 
@@ -52,8 +54,14 @@ struct Household {
     }
 
     QString path(const QString& name) const { return ledger.dataDir() + QLatin1Char('/') + name; }
-    QString liveRemark() { return c.GetTextValue("select cRemark from EXPENSE where Id=?", {recordId}); }
-    QString message(const char* name) { return ledger.controller().SystemMessage(QString::fromLatin1(name)); }
+    QString liveRemark()
+    {
+        return c.GetTextValue("select cRemark from EXPENSE where Id=?", {recordId});
+    }
+    QString message(const char* name)
+    {
+        return ledger.controller().SystemMessage(QString::fromLatin1(name));
+    }
     QString formText(const char* section, const char* name)
     {
         return ledger.controller().Text(QString::fromLatin1(section), QString::fromLatin1(name));

@@ -57,7 +57,8 @@ void TestBackupCommand::anExistingTargetIsRefusedAndUntouched()
         home.ledger.prompter().clear();
         home.ledger.prompter().setNextFileName(chosen);
         QVERIFY(window.RunHandler("mmBackupClick"));
-        QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("BackupForm", "FileExist")});
+        QCOMPARE(home.ledger.prompter().texts(),
+                 QStringList{home.formText("BackupForm", "FileExist")});
         QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
     }
     QCOMPARE(contentOf(earlier), QByteArray("an earlier backup"));

@@ -43,10 +43,7 @@ public:
         }
     }
 
-    ~Wizard()
-    {
-        EndWaitedProcess();
-    }
+    ~Wizard() { EndWaitedProcess(); }
 
     void EndWaitedProcess()
     {
@@ -64,7 +61,10 @@ public:
         return control;
     }
 
-    void click(const char* name) const { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
+    void click(const char* name) const
+    {
+        QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton);
+    }
 
     void chooseFile(const QString& path) const
     {
@@ -90,7 +90,8 @@ QString makeBackup(Household& home, const QTemporaryDir& folder, const QString& 
     if (!QFile::exists(path)) {
         qFatal("the backup command wrote no backup");
     }
-    TestLedger::execOn(path, "update EXPENSE set cRemark=? where Id=?", {remark, Household::recordId});
+    TestLedger::execOn(path, "update EXPENSE set cRemark=? where Id=?",
+                       {remark, Household::recordId});
     return path;
 }
 
@@ -116,8 +117,8 @@ class TestRestoreDBForm : public QObject {
 private slots:
     void opensOnTheChoiceWithIncrementalRestoreChosen();
     void nextWithoutAFileAsksForOne();
-    void fullRestoreRefusesTheLiveLedger_data();
-    void fullRestoreRefusesTheLiveLedger();
+    void theLiveLedgerIsNeverRestored_data();
+    void theLiveLedgerIsNeverRestored();
     void aFileOfAnotherKindIsRefused_data();
     void aFileOfAnotherKindIsRefused();
     void incrementalRestoreMergesAndReloadsTheMainWindow();
@@ -136,7 +137,8 @@ void TestRestoreDBForm::opensOnTheChoiceWithIncrementalRestoreChosen()
     QVERIFY(!wizard.get<QRadioButton>("rbAllDb")->isChecked());
     QVERIFY(wizard.get<QPushButton>("btnSelectFile")->isEnabled());
     QVERIFY(wizard.get<QPushButton>("btnNext")->isEnabled());
-    QCOMPARE(wizard.get<QPushButton>("btnNext")->text(), home.formText("RestoreForm", "BeginRestoreCaption"));
+    QCOMPARE(wizard.get<QPushButton>("btnNext")->text(),
+             home.formText("RestoreForm", "BeginRestoreCaption"));
     QVERIFY(!wizard.get<QPushButton>("btnPrev")->isVisible());
     QVERIFY(wizard.get<QLineEdit>("edtDataFile")->isReadOnly());
 
@@ -152,34 +154,42 @@ void TestRestoreDBForm::nextWithoutAFileAsksForOne()
     Wizard wizard(home);
     wizard.click("rbAllDb");
     wizard.click("btnNext");
-    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.message("RestoreDB_NotSelectDataFile")});
+    QCOMPARE(home.ledger.prompter().texts(),
+             QStringList{home.message("RestoreDB_NotSelectDataFile")});
     QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
     QVERIFY(wizard.get<QPushButton>("btnNext")->isEnabled());
     QCOMPARE(wizard.get<QTabWidget>("pcMain")->currentIndex(), 0);
     QVERIFY(wizard.form->isVisible());
 }
 
-void TestRestoreDBForm::fullRestoreRefusesTheLiveLedger_data()
+void TestRestoreDBForm::theLiveLedgerIsNeverRestored_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("as it is") << QStringLiteral("data.dat");
-    QTest::newRow("in capitals") << QStringLiteral("DATA.DAT");
-    QTest::newRow("mixed case") << QStringLiteral("Data.Dat");
+    QTest::newRow("full, as it is") << QStringLiteral("rbAllDb") << QStringLiteral("data.dat");
+    QTest::newRow("full, in capitals") << QStringLiteral("rbAllDb") << QStringLiteral("DATA.DAT");
+    QTest::newRow("full, mixed case") << QStringLiteral("rbAllDb") << QStringLiteral("Data.Dat");
+    // Merging the ledger into itself would only lock the store against itself.
+    QTest::newRow("incremental") << QStringLiteral("rbIncrementRestore")
+                                 << QStringLiteral("data.dat");
 }
 
-void TestRestoreDBForm::fullRestoreRefusesTheLiveLedger()
+void TestRestoreDBForm::theLiveLedgerIsNeverRestored()
 {
+    QFETCH(QString, kind);
     QFETCH(QString, name);
     Household home;
     Wizard wizard(home);
-    wizard.click("rbAllDb");
+    wizard.click(qPrintable(kind));
     wizard.chooseFile(home.path(name));
     QCOMPARE(wizard.get<QLineEdit>("edtDataFile")->text(), home.path(name));
     wizard.click("btnNext");
 
-    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.message("RestoreDB_NotSelectDataFile")});
+    QCOMPARE(home.ledger.prompter().texts(),
+             QStringList{home.message("RestoreDB_NotSelectDataFile")});
     QVERIFY(!QFile::exists(home.path("tmp_data.dat")));
     QVERIFY(!QFile::exists(home.path("_deleteme.sh")));
+    QCOMPARE(safetyCopies(home), 0);
     QCOMPARE(wizard.quitRequests, 0);
 }
 
@@ -202,7 +212,8 @@ void TestRestoreDBForm::aFileOfAnotherKindIsRefused()
     wizard.chooseFile(notALedger);
     wizard.click("btnNext");
 
-    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.message("RestoreDB_DataFileFormatError")});
+    QCOMPARE(home.ledger.prompter().texts(),
+             QStringList{home.message("RestoreDB_DataFileFormatError")});
     QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Warn);
     QVERIFY(!QFile::exists(home.path("tmp_data.dat")));
     QCOMPARE(safetyCopies(home), 0);
@@ -245,7 +256,8 @@ void TestRestoreDBForm::incrementalRestoreMergesAndReloadsTheMainWindow()
     QVERIFY(sawProgress);
     QVERIFY(!closeOffered);
     QVERIFY(survivedClosing);
-    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("RestoreForm", "RestoreSucc")});
+    QCOMPARE(home.ledger.prompter().texts(),
+             QStringList{home.formText("RestoreForm", "RestoreSucc")});
     QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Ok);
     QCOMPARE(home.liveRemark(), QStringLiteral("lunch with Ann"));
     QCOMPARE(reloads.size(), 1);
@@ -262,9 +274,11 @@ void TestRestoreDBForm::aFailedMergeLeavesTheLedgerAsItWas()
     QTemporaryDir folder;
     const QString backup = makeBackup(home, folder, QStringLiteral("lunch with Ann"));
     // A money type merged before the records, then a record the live ledger refuses.
-    TestLedger::execOn(backup, "insert into MONEYTYPE(cCode,cName,cUserName) values('{CARD}','Card','admin')");
-    home.ledger.exec("create trigger refuseChanges before update on EXPENSE "
-                     "begin select raise(abort, 'records are locked'); end");
+    TestLedger::execOn(
+        backup, "insert into MONEYTYPE(cCode,cName,cUserName) values('{CARD}','Card','admin')");
+    home.ledger.exec(
+        "create trigger refuseChanges before update on EXPENSE "
+        "begin select raise(abort, 'records are locked'); end");
     QSignalSpy reloads(&home.c, &TSystemController::mainReloadRequested);
     Wizard wizard(home);
     wizard.chooseFile(backup);
@@ -274,7 +288,8 @@ void TestRestoreDBForm::aFailedMergeLeavesTheLedgerAsItWas()
     const RecordingPrompter::Shown error = home.ledger.prompter().shown().first();
     QCOMPARE(error.kind, RecordingPrompter::Kind::Error);
     QVERIFY2(error.text.contains(QStringLiteral("records are locked\r\n")), qPrintable(error.text));
-    QVERIFY2(error.text.contains(QStringLiteral("EXPENSE"), Qt::CaseInsensitive), qPrintable(error.text));
+    QVERIFY2(error.text.contains(QStringLiteral("EXPENSE"), Qt::CaseInsensitive),
+             qPrintable(error.text));
     QCOMPARE(home.liveRemark(), QStringLiteral("lunch"));
     QCOMPARE(home.c.GetIntValue("select count(*) from MONEYTYPE where cCode='{CARD}'"), 0);
     QCOMPARE(reloads.size(), 0);
@@ -295,7 +310,8 @@ void TestRestoreDBForm::fullRestoreStagesTheBackupAndEndsTheProgram()
     wizard.chooseFile(backup);
     wizard.click("btnNext");
 
-    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("RestoreForm", "AllDBRestoreSucc")});
+    QCOMPARE(home.ledger.prompter().texts(),
+             QStringList{home.formText("RestoreForm", "AllDBRestoreSucc")});
     QCOMPARE(wizard.quitRequests, 1);
     QVERIFY(!wizard.form->isVisible());
     QVERIFY(QFile::exists(home.path("tmp_data.dat")));
@@ -323,7 +339,8 @@ void TestRestoreDBForm::aFullRestoreThatCannotBeStagedSaysSo()
     wizard.chooseFile(backup);
     wizard.click("btnNext");
 
-    QCOMPARE(home.ledger.prompter().texts(), QStringList{home.formText("RestoreForm", "AllDBRestoreError")});
+    QCOMPARE(home.ledger.prompter().texts(),
+             QStringList{home.formText("RestoreForm", "AllDBRestoreError")});
     QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Error);
     QCOMPARE(wizard.quitRequests, 0);
     QVERIFY(!QFile::exists(home.path("_deleteme.sh")));
