@@ -1,5 +1,6 @@
 #include "backup/backupcommand.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "backup/databasebackup.h"
@@ -62,7 +63,8 @@ QString BackupCommand::ChooseTarget() const
         textOr(m_controller.Text(formSection, QStringLiteral("TitleText")), defaultTitle);
     const QString filter =
         textOr(m_controller.Text(formSection, QStringLiteral("OpenDialogFilter")), defaultFilter);
-    return prompter->getSaveFileName(title, QString(), DialogFilter::FromLanguageText(filter));
+    return prompter->getSaveFileName(title, QDir::homePath(),
+                                     DialogFilter::FromLanguageText(filter));
 }
 
 void BackupCommand::Copy(const QString& target)

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -184,7 +185,8 @@ void TfrmRestoreDB::SelectFile()
     }
     const QString filter = DialogFilter::FromLanguageText(
         Controller().Text(formSection, QStringLiteral("OpenDialogFilter")));
-    const QString chosen = prompter->getOpenFileName(gbSelectFile->title(), QString(), filter);
+    const QString chosen =
+        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(), filter);
     if (chosen.isEmpty()) {
         return;
     }

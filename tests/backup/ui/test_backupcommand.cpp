@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "backup/dialogfilter.h"
 #include "household.h"
 #include "ui/main/tfrmmain.h"
 
@@ -24,6 +25,8 @@ private slots:
     void anExistingTargetIsRefusedAndUntouched();
     void aFailedCopyIsReported();
     void cancellingSaysNothing();
+    void languageFiltersBecomeDialogFilters_data();
+    void languageFiltersBecomeDialogFilters();
 };
 
 void TestBackupCommand::aNameWithoutExtensionGetsDatAndHoldsTheLedger()
@@ -87,6 +90,28 @@ void TestBackupCommand::cancellingSaysNothing()
     TfrmMain window(home.c, home.ledger.dataDir(), TestLedger::shareDir());
     QVERIFY(window.RunHandler("mmBackupClick"));  // no file name: the dialog was cancelled
     QVERIFY(home.ledger.prompter().texts().isEmpty());
+}
+
+void TestBackupCommand::languageFiltersBecomeDialogFilters_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("built-in default") << "Ledgerwick Database Backup|*.dat"
+                                      << "Ledgerwick Database Backup (*.dat)";
+    QTest::newRow("patterns shown, two pairs")
+        << "Ledgerwick backup (*.dat)|*.dat|All files (*.*)|*.*"
+        << "Ledgerwick backup (*.dat);;All files (*.*)";
+    QTest::newRow("several patterns") << "Old data|*.mdb;*.dat"
+                                      << "Old data (*.mdb *.dat)";
+    QTest::newRow("no text") << ""
+                             << "";
+}
+
+void TestBackupCommand::languageFiltersBecomeDialogFilters()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dialog);
+    QCOMPARE(DialogFilter::FromLanguageText(language), dialog);
 }
 
 QTEST_MAIN(TestBackupCommand)
