@@ -103,8 +103,28 @@ void TableMerge::ReadLiveRows()
                 appendCompared(row.compared, reader->Text(column));
             }
         }
-        m_liveRows.insert(row.key.toCaseFolded(), row);
+        AddLiveRow(row);
     }
+}
+
+void TableMerge::AddLiveRow(const LiveRow& row)
+{
+    m_liveRows.insert(row.key, row);
+    // Of live keys that differ only in letter case, the first one read stands for all.
+    const QString folded = row.key.toCaseFolded();
+    if (!m_keysByFolded.contains(folded)) {
+        m_keysByFolded.insert(folded, row.key);
+    }
+}
+
+QHash<QString, TableMerge::LiveRow>::iterator TableMerge::FindLiveRow(const QString& key)
+{
+    const auto exact = m_liveRows.find(key);
+    if (exact != m_liveRows.end()) {
+        return exact;
+    }
+    const auto folded = m_keysByFolded.constFind(key.toCaseFolded());
+    return folded == m_keysByFolded.cend() ? m_liveRows.end() : m_liveRows.find(folded.value());
 }
 
 void TableMerge::PrepareStatements()
@@ -191,8 +211,7 @@ void bindColumns(MergeStatement& statement, const std::vector<MergeColumn>& colu
 bool TableMerge::MergeRow(SqlRowReader& reader)
 {
     const QString key = reader.Text(0);
-    const QString folded = key.toCaseFolded();
-    const auto present = m_liveRows.find(folded);
+    const auto present = FindLiveRow(key);
     if (present == m_liveRows.end()) {
         QVariantList values;
         for (const MergeColumn& column : m_rule.insertColumns) {
@@ -209,7 +228,7 @@ bool TableMerge::MergeRow(SqlRowReader& reader)
             }
             row.compared = ComparedOf(updateValues);
         }
-        m_liveRows.insert(folded, row);
+        AddLiveRow(row);
         return true;
     }
     if (m_rule.presentRow == TableMergeRule::PresentRow::Keep) {

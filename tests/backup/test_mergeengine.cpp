@@ -132,6 +132,10 @@ void TestMergeEngine::recordsAreComparedBeforeTheyAreUpdated()
                        "where Id='{R000005}'");
     LedgerFixture::AddRecord(m_backup, "{ONLY-IN-BACKUP}", "admin", "9.99", "new one");
     LedgerFixture::AddRecord(live(), "{ONLY-LIVE}", "admin", "1.00", "stays");
+    // A ledger holding one key in two spellings: the exact one is updated.
+    LedgerFixture::AddRecord(live(), "{Twice}", "admin", "1.00", "first spelling");
+    LedgerFixture::AddRecord(live(), "{TWICE}", "admin", "1.00", "second spelling");
+    LedgerFixture::AddRecord(m_backup, "{TWICE}", "admin", "1.00", "from the backup");
 
     QVERIFY(merge());
 
@@ -147,7 +151,9 @@ void TestMergeEngine::recordsAreComparedBeforeTheyAreUpdated()
     QCOMPARE(cell("cRemark", "{R000005}"), QStringLiteral("renamed"));
     QCOMPARE(cell("cRemark", "{ONLY-IN-BACKUP}"), QStringLiteral("new one"));
     QCOMPARE(cell("cRemark", "{ONLY-LIVE}"), QStringLiteral("stays"));
-    QCOMPARE(liveValue("select count(*) from EXPENSE").toInt(), 42);
+    QCOMPARE(cell("cRemark", "{Twice}"), QStringLiteral("first spelling"));
+    QCOMPARE(cell("cRemark", "{TWICE}"), QStringLiteral("from the backup"));
+    QCOMPARE(liveValue("select count(*) from EXPENSE").toInt(), 44);
 }
 
 void TestMergeEngine::usersKeepTheirAdministratorFlagAndNewOnesGetDefaultOptions()
