@@ -44,6 +44,21 @@ void appendCompared(QByteArray& out, Money amount)
     out.append(reinterpret_cast<const char*>(&raw), sizeof raw);
 }
 
+void bindColumns(MergeStatement& statement, const std::vector<MergeColumn>& columns,
+                 const QVariantList& values)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int slot = int(i) + 1;
+        if (columns[i].kind == MergeColumn::Kind::Money) {
+            // Amounts are read with four decimals and stored with two.
+            statement.BindDouble(
+                slot, Money::fromRaw(values[int(i)].toLongLong()).roundedToCents().toDouble());
+        } else {
+            statement.Bind(slot, values[int(i)]);
+        }
+    }
+}
+
 }  // namespace
 
 TableMerge::TableMerge(const TableMergeRule& rule, const QSqlDatabase& live,
@@ -188,25 +203,6 @@ QByteArray TableMerge::ComparedOf(const QVariantList& values) const
     }
     return compared;
 }
-
-namespace {
-
-void bindColumns(MergeStatement& statement, const std::vector<MergeColumn>& columns,
-                 const QVariantList& values)
-{
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const int slot = int(i) + 1;
-        if (columns[i].kind == MergeColumn::Kind::Money) {
-            // Amounts are read with four decimals and stored with two.
-            statement.BindDouble(
-                slot, Money::fromRaw(values[int(i)].toLongLong()).roundedToCents().toDouble());
-        } else {
-            statement.Bind(slot, values[int(i)]);
-        }
-    }
-}
-
-}  // namespace
 
 bool TableMerge::MergeRow(SqlRowReader& reader)
 {

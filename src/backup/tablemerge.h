@@ -38,6 +38,8 @@ private:
     void AddLiveRow(const LiveRow& row);
     QHash<QString, LiveRow>::iterator FindLiveRow(const QString& key);
     void PrepareStatements();
+    // The value a column gets from a source row; an amount as its four-decimal
+    // fixed point (Money::raw), rounded to two decimals only when it is bound.
     QVariant ValueOf(const MergeColumn& column, SqlRowReader& reader) const;
     // The compared columns of a row in one exact form: texts byte for byte,
     // amounts as four-decimal fixed point.

@@ -30,6 +30,7 @@ private slots:
     void aFileThatIsNoLedgerIsRefusedBeforeAnythingChanges();
     void theLiveLedgerMergedIntoItselfChangesNothing();
     void aSafetyCopyOfTheLedgerBeforeTheMergeIsKept();
+    void noSafetyCopyNoMerge();
 
 private:
     QString live() const { return m_ledger->databasePath(); }
@@ -357,6 +358,17 @@ void TestMergeEngine::aSafetyCopyOfTheLedgerBeforeTheMergeIsKept()
     QVERIFY(QFileInfo::exists(copy));
     QCOMPARE(LedgerFixture::Dump(copy), before);
     QVERIFY(LedgerFixture::Dump(live()) != before);
+}
+
+void TestMergeEngine::noSafetyCopyNoMerge()
+{
+    LedgerFixture::AddRecord(m_backup, "{NEW}", "admin", "5.00", "new");
+    // A file where the folder of the safety copies belongs.
+    LedgerFixture::Write(QDir(m_ledger->dataDir()).filePath("backups"), "in the way");
+    const QString before = LedgerFixture::Dump(live());
+
+    QVERIFY_THROWS_EXCEPTION(QueryError, merge());
+    QCOMPARE(LedgerFixture::Dump(live()), before);
 }
 
 QTEST_GUILESS_MAIN(TestMergeEngine)
