@@ -55,6 +55,7 @@ void TestFullRestore::stageCopiesOnlyALedger()
     LedgerFixture::Write(text, "not a ledger");
     QVERIFY(!FullRestore::Stage(text, ledger.dataDir()));
     QVERIFY(!FullRestore::Stage(folder.filePath("missing.dat"), ledger.dataDir()));
+    QVERIFY(!FullRestore::Stage(ledger.databasePath(), ledger.dataDir()));
     // A refused file leaves what was staged before as it was.
     QCOMPARE(LedgerFixture::Content(staged), LedgerFixture::Content(backup));
     QCOMPARE(QDir(ledger.dataDir()).entryList({"tmp_data.dat*"}, QDir::Files),
@@ -73,6 +74,10 @@ void TestFullRestore::swapWaitsForTheProgramKeepsTheOldLedgerAndStartsItAgain()
     LedgerFixture::Write(folder.filePath("data.dat.bak"), "a ledger kept earlier");
     LedgerFixture::Write(folder.filePath("tmp_data.dat"), "the restored ledger");
     const QString marker = folder.filePath("started $1.txt");
+
+    // No process number, no script: it would wait for a whole process group.
+    QVERIFY(!FullRestore::StartSwap(dataDir, 0, "/bin/true", {}));
+    QVERIFY(!QFileInfo::exists(folder.filePath("_deleteme.sh")));
 
     qint64 program = 0;
     QVERIFY(QProcess::startDetached("sleep", {"1"}, QString(), &program));
