@@ -4,9 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QUrl>
-#include <QUuid>
 
 #include "backup/readonlyledger.h"
 

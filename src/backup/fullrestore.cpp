@@ -88,16 +88,23 @@ QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
         "\n"
         "while running; do sleep 0.2; done\n"
         "\n"
-        "cd \"$folder\" || exit 1\n"
         "swapped=no\n"
-        "if [ -f tmp_data.dat ]; then\n"
-        "    # An older kept ledger is kept too, under its own name.\n"
+        "if cd \"$folder\" && [ -f tmp_data.dat ]; then\n"
+        "    kept=yes\n"
+        "    # A ledger kept by an earlier restore is kept too, under its own name.\n"
         "    if [ -e data.dat.bak ]; then\n"
         "        older=\"data.dat.bak-$(date +%Y%m%d-%H%M%S)-$$\"\n"
-        "        mv -f data.dat.bak \"$older\" || exit 1\n"
+        "        if mv data.dat.bak \"$older\"; then\n"
+        "            for suffix in -journal -wal -shm; do\n"
+        "                if [ -e \"data.dat.bak$suffix\" ]; then\n"
+        "                    mv \"data.dat.bak$suffix\" \"$older$suffix\"\n"
+        "                fi\n"
+        "            done\n"
+        "        else\n"
+        "            kept=no\n"
+        "        fi\n"
         "    fi\n"
-        "    kept=yes\n"
-        "    if [ -f data.dat ]; then\n"
+        "    if [ \"$kept\" = yes ] && [ -f data.dat ]; then\n"
         "        # A hard link keeps the old ledger without a moment in which data.dat\n"
         "        # is missing; a copy where the file system has no links.\n"
         "        ln data.dat data.dat.bak 2>/dev/null || cp -p data.dat data.dat.bak || kept=no\n"
@@ -113,6 +120,8 @@ QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
         "    fi\n"
         "fi\n"
         "\n"
+        "# Started again in any case, with the restored ledger or, when the old one\n"
+        "# could not be kept, with the old one.\n"
         "%4 </dev/null >/dev/null 2>&1 &\n"
         "rm -f -- \"$script\"\n"
         "[ \"$swapped\" = yes ]\n");
@@ -126,8 +135,9 @@ QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
 bool FullRestore::Stage(const QString& source, const QString& dataDir)
 {
     // Only a ledger of ours is staged, and only when the copy is one too: what
-    // replaces the live ledger must open as one.
-    if (!BackupFile::IsLedger(source)) {
+    // replaces the live ledger must open as one. The live ledger itself is open
+    // and may be written while it is copied.
+    if (BackupFile::IsLiveLedger(source, dataDir) || !BackupFile::IsLedger(source)) {
         return false;
     }
     const QString staged = QDir(dataDir).filePath(StagedName);
@@ -148,6 +158,10 @@ bool FullRestore::Stage(const QString& source, const QString& dataDir)
 bool FullRestore::StartSwap(const QString& dataDir, qint64 pid, const QString& program,
                             const QStringList& arguments)
 {
+    // kill -0 with 0 or a negative number asks about a whole process group.
+    if (pid <= 0) {
+        return false;
+    }
     const QString path = QDir(dataDir).absoluteFilePath(ScriptName);
     if (!writeWhole(path, swapScript(dataDir, pid, program, arguments).toUtf8())) {
         return false;

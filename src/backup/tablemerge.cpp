@@ -44,6 +44,21 @@ void appendCompared(QByteArray& out, Money amount)
     out.append(reinterpret_cast<const char*>(&raw), sizeof raw);
 }
 
+void bindColumns(MergeStatement& statement, const std::vector<MergeColumn>& columns,
+                 const QVariantList& values)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int slot = int(i) + 1;
+        if (columns[i].kind == MergeColumn::Kind::Money) {
+            // Amounts are read with four decimals and stored with two.
+            statement.BindDouble(
+                slot, Money::fromRaw(values[int(i)].toLongLong()).roundedToCents().toDouble());
+        } else {
+            statement.Bind(slot, values[int(i)]);
+        }
+    }
+}
+
 }  // namespace
 
 TableMerge::TableMerge(const TableMergeRule& rule, const QSqlDatabase& live,
@@ -103,8 +118,28 @@ void TableMerge::ReadLiveRows()
                 appendCompared(row.compared, reader->Text(column));
             }
         }
-        m_liveRows.insert(row.key.toCaseFolded(), row);
+        AddLiveRow(row);
     }
+}
+
+void TableMerge::AddLiveRow(const LiveRow& row)
+{
+    m_liveRows.insert(row.key, row);
+    // Of live keys that differ only in letter case, the first one read stands for all.
+    const QString folded = row.key.toCaseFolded();
+    if (!m_keysByFolded.contains(folded)) {
+        m_keysByFolded.insert(folded, row.key);
+    }
+}
+
+QHash<QString, TableMerge::LiveRow>::iterator TableMerge::FindLiveRow(const QString& key)
+{
+    const auto exact = m_liveRows.find(key);
+    if (exact != m_liveRows.end()) {
+        return exact;
+    }
+    const auto folded = m_keysByFolded.constFind(key.toCaseFolded());
+    return folded == m_keysByFolded.cend() ? m_liveRows.end() : m_liveRows.find(folded.value());
 }
 
 void TableMerge::PrepareStatements()
@@ -169,30 +204,10 @@ QByteArray TableMerge::ComparedOf(const QVariantList& values) const
     return compared;
 }
 
-namespace {
-
-void bindColumns(MergeStatement& statement, const std::vector<MergeColumn>& columns,
-                 const QVariantList& values)
-{
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const int slot = int(i) + 1;
-        if (columns[i].kind == MergeColumn::Kind::Money) {
-            // Amounts are read with four decimals and stored with two.
-            statement.BindDouble(
-                slot, Money::fromRaw(values[int(i)].toLongLong()).roundedToCents().toDouble());
-        } else {
-            statement.Bind(slot, values[int(i)]);
-        }
-    }
-}
-
-}  // namespace
-
 bool TableMerge::MergeRow(SqlRowReader& reader)
 {
     const QString key = reader.Text(0);
-    const QString folded = key.toCaseFolded();
-    const auto present = m_liveRows.find(folded);
+    const auto present = FindLiveRow(key);
     if (present == m_liveRows.end()) {
         QVariantList values;
         for (const MergeColumn& column : m_rule.insertColumns) {
@@ -209,7 +224,7 @@ bool TableMerge::MergeRow(SqlRowReader& reader)
             }
             row.compared = ComparedOf(updateValues);
         }
-        m_liveRows.insert(folded, row);
+        AddLiveRow(row);
         return true;
     }
     if (m_rule.presentRow == TableMergeRule::PresentRow::Keep) {

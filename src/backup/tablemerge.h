@@ -35,7 +35,11 @@ private:
     };
 
     void ReadLiveRows();
+    void AddLiveRow(const LiveRow& row);
+    QHash<QString, LiveRow>::iterator FindLiveRow(const QString& key);
     void PrepareStatements();
+    // The value a column gets from a source row; an amount as its four-decimal
+    // fixed point (Money::raw), rounded to two decimals only when it is bound.
     QVariant ValueOf(const MergeColumn& column, SqlRowReader& reader) const;
     // The compared columns of a row in one exact form: texts byte for byte,
     // amounts as four-decimal fixed point.
@@ -46,7 +50,10 @@ private:
     const TableMergeRule& m_rule;
     QSqlDatabase m_live;
     QSqlDatabase m_source;
-    QHash<QString, LiveRow> m_liveRows;        // by the key folded to one letter case
+    // Keys compare without regard to letter case; a key present as it is spelled
+    // is still found first, also when the table holds it in two spellings.
+    QHash<QString, LiveRow> m_liveRows;        // by the key as spelled
+    QHash<QString, QString> m_keysByFolded;    // the key folded to one letter case
     QStringList m_sourceColumns;               // the source columns read, the key first
     QHash<QString, int> m_sourcePositions;     // where each of them is in a source row
     std::vector<int> m_comparedUpdateIndexes;  // compared columns among updateColumns
