@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "backup/backupcommand.h"
+#include "backup/ui/tfrmrestoredb.h"
 #include "budget/ui/tfrmwarningmoney.h"
 #include "core/appinfo.h"
 #include "core/silentabort.h"
@@ -208,8 +210,8 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmModifyClick"), [this] { m_list->ModifyFocused(); }},
         {QStringLiteral("mmDeleteClick"), [this] { m_list->DeleteSelected(); }},
         {QStringLiteral("mmPrintClick"), [this] { m_list->PrintList(); }},
-        {QStringLiteral("mmBackupClick"), later},
-        {QStringLiteral("mmRestoreClick"), later},
+        {QStringLiteral("mmBackupClick"), [this] { BackupCommand(m_controller).Run(); }},
+        {QStringLiteral("mmRestoreClick"), [this] { TfrmRestoreDB::ShowRestoreDB(m_controller, m_dataDir, this); }},
         {QStringLiteral("mmImportClick"), later},
         {QStringLiteral("mmExportClick"), [this] { m_list->ExportList(); }},
         {QStringLiteral("mmExitClick"), [this] { close(); }},

@@ -1,0 +1,173 @@
+// Times the merge of a backup of 100,000 records into a ledger of 100,000 records
+// of which half are the same rows, against the floor: the backup's records
+// bulk-inserted into an empty ledger by plain SQLite in one transaction.
+// Prints the median of three runs of each.
+#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <vector>
+
+#include "backup/databasebackup.h"
+#include "backup/mergeengine.h"
+#include "benchsupport.h"
+#include "core/frmdm.h"
+#include "core/queryerror.h"
+#include "householdledger.h"
+
+namespace {
+
+const int Runs = 3;
+
+bool runSql(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "statement failed: %s\n", error);
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+// Half of the backup's records stay as they are; the other half are replaced by
+// records of the same shape under other ids, which only the live ledger has.
+bool makeHalfTheSame(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const bool done =
+        sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+        runSql(db, "begin") &&
+        runSql(db, "create temp table other as select * from EXPENSE where rowid % 2 = 0") &&
+        runSql(db, "delete from EXPENSE where rowid % 2 = 0") &&
+        runSql(db, "update temp.other set Id = '{LIVE-' || substr(Id, 2)") &&
+        runSql(db, "insert into EXPENSE select * from temp.other") && runSql(db, "commit");
+    sqlite3_close(db);
+    return done;
+}
+
+// The floor: every record of the backup read and inserted through one prepared
+// statement, in one transaction, into an empty ledger.
+bool bulkInsert(const QString& backup, const QString& target)
+{
+    sqlite3* source = nullptr;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(backup).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open(QFile::encodeName(target).constData(), &db);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    const char* columns =
+        "Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,dDate,"
+        "cRemark,cUserName,InputDate,IsCanBeSeenByOther,cFlag";
+    const QByteArray select = QByteArray("select ") + columns + " from EXPENSE";
+    const QByteArray insertText =
+        QByteArray("insert into EXPENSE(") + columns + ") values(?,?,?,?,?,?,?,?,?,?,?,?)";
+    bool done = sqlite3_prepare_v2(source, select.constData(), -1, &read, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, insertText.constData(), -1, &insert, nullptr) == SQLITE_OK &&
+                runSql(db, "begin");
+    while (done && sqlite3_step(read) == SQLITE_ROW) {
+        for (int column = 0; column < 12; ++column) {
+            sqlite3_bind_value(insert, column + 1, sqlite3_column_value(read, column));
+        }
+        done = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    done = done && runSql(db, "commit");
+    sqlite3_finalize(read);
+    sqlite3_finalize(insert);
+    sqlite3_close(source);
+    sqlite3_close(db);
+    return done;
+}
+
+int count(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, "select count(*) from EXPENSE", -1, &statement, nullptr);
+    const int rows = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int records = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    QTemporaryDir work;
+    const QDir folder(work.path());
+    const QString backup = folder.filePath(QStringLiteral("backup.dat"));
+    const QString liveTemplate = folder.filePath(QStringLiteral("live-template.dat"));
+
+    {
+        BenchLedger household;
+        if (!household.Open() ||
+            !HouseholdLedger(household.controller).Generate(records, QDate(2008, 12, 12)) ||
+            DatabaseBackup::Copy(household.controller.Connection(), backup) !=
+                DatabaseBackup::Result::Done ||
+            !QFile::copy(backup, liveTemplate) || !makeHalfTheSame(liveTemplate)) {
+            return 1;
+        }
+    }
+    out << "backup: " << count(backup) << " records; live ledger: " << count(liveTemplate)
+        << " records, half of them the backup's\n";
+
+    std::vector<double> mergeTimes, safetyCopyTimes, floorTimes;
+    for (int run = 0; run < Runs; ++run) {
+        const QString liveDir = folder.filePath(QStringLiteral("live%1").arg(run));
+        const QString live = QDir(liveDir).filePath(QStringLiteral("data.dat"));
+        QDir().mkpath(liveDir);
+        QFile::copy(liveTemplate, live);
+        BenchPrompter prompter;
+        TSystemController controller;
+        controller.SetPrompter(&prompter);
+        TfrmDM dataModule(controller, prompter);
+        if (!dataModule.Open(live)) {
+            return 1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        DatabaseBackup::SafetyCopy(controller.Connection(),
+                                   folder.filePath(QStringLiteral("copies")),
+                                   QDateTime::currentDateTime());
+        safetyCopyTimes.push_back(timer.nsecsElapsed() / 1.0e6);
+        try {
+            timer.restart();
+            MergeEngine(controller).Merge(backup, MergeEngine::RestoreRules());
+            mergeTimes.push_back(timer.nsecsElapsed() / 1.0e6);
+        } catch (const QueryError& error) {
+            std::fprintf(stderr, "merge failed: %s\n", qPrintable(error.message()));
+            return 1;
+        }
+        if (run == 0) {
+            out << "after the merge: " << count(live) << " records\n";
+        }
+
+        const QString floorTarget = folder.filePath(QStringLiteral("floor%1.dat").arg(run));
+        QFile::copy(QStringLiteral(LEDGERWICK_SHARE_DIR "/data.dat"), floorTarget);
+        QFile::setPermissions(floorTarget, QFile::ReadOwner | QFile::WriteOwner);
+        timer.restart();
+        if (!bulkInsert(backup, floorTarget)) {
+            return 1;
+        }
+        floorTimes.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    const double merge = Median(mergeTimes);
+    const double floor = Median(floorTimes);
+    out << "median merge (safety copy, checks and all nine tables): "
+        << QString::number(merge, 'f', 0) << " ms\n";
+    out << "  of which its safety copy (online backup of the ledger) takes about: "
+        << QString::number(Median(safetyCopyTimes), 'f', 0) << " ms\n";
+    out << "median floor (plain SQLite bulk insert of the backup's records): "
+        << QString::number(floor, 'f', 0) << " ms\n";
+    out << "merge / floor: " << QString::number(merge / floor, 'f', 2) << "\n";
+    return 0;
+}

@@ -1,0 +1,318 @@
+#include "backup/ui/tfrmrestoredb.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "backup/dialogfilter.h"
+#include "backup/mergeprogress.h"
+#include "core/systemcontroller.h"
+#include "core/ui/windowhelpers.h"
+
+namespace {
+
+const QString formSection = QStringLiteral("RestoreForm");
+constexpr int choicePage = 0;
+constexpr int progressPage = 1;
+// Often enough for a live window, seldom enough not to slow a long merge down.
+constexpr int repaintIntervalMs = 50;
+
+template <typename Control, typename... Arguments>
+Control* makeControl(QWidget* parent, const char* name, Arguments... arguments)
+{
+    auto* control = new Control(arguments..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QString progressText(const QString& caption, const QString& detail)
+{
+    return caption.isEmpty() ? detail : caption + QLatin1Char(' ') + detail;
+}
+
+}  // namespace
+
+TfrmRestoreDB::TfrmRestoreDB(TSystemController& controller, const QString& dataDir, QWidget* parent)
+    : TfrmBaseForm(controller, parent),
+      QuitApplication([] { QCoreApplication::exit(0); }),
+      Restart(RestorePlan::Restart::OfThisProgram(dataDir)),
+      m_plan(controller, dataDir)
+{
+    setObjectName(QStringLiteral("frmRestoreDB"));
+    BuildControls();
+    resize(520, 300);
+    ShowPage(choicePage);
+    btnPrev->setEnabled(false);
+    btnNext->setEnabled(true);
+    rbIncrementRestore->click();
+    // The file is chosen through the dialog only: the edit shows it.
+    WindowHelpers::SetEditState(edtDataFile, true, false, true);
+}
+
+void TfrmRestoreDB::BuildControls()
+{
+    pcMain = makeControl<QTabWidget>(this, "pcMain");
+    pcMain->addTab(BuildChoicePage(), QString());
+    pcMain->addTab(BuildProgressPage(), QString());
+    // Only the active page shows: the wizard moves between them itself.
+    pcMain->tabBar()->hide();
+
+    btnPrev = makeControl<QPushButton>(this, "btnPrev");
+    btnPrev->hide();
+    btnNext = makeControl<QPushButton>(this, "btnNext");
+    btnNext->setDefault(true);
+    btnClose = makeControl<QPushButton>(this, "btnClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnPrev);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcMain, 1);
+    layout->addLayout(buttons);
+
+    connect(rbAllDb, &QRadioButton::clicked, this, [this] { ChooseKind(RestorePlan::Kind::Full); });
+    connect(rbIncrementRestore, &QRadioButton::clicked, this,
+            [this] { ChooseKind(RestorePlan::Kind::Incremental); });
+    connect(btnSelectFile, &QPushButton::clicked, this, &TfrmRestoreDB::SelectFile);
+    connect(btnPrev, &QPushButton::clicked, this, [this] { ShowPage(choicePage); });
+    connect(btnNext, &QPushButton::clicked, this, &TfrmRestoreDB::BeginRestore);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmRestoreDB::close);
+}
+
+QWidget* TfrmRestoreDB::BuildChoicePage()
+{
+    auto* page = makeControl<QWidget>(nullptr, "TabSheet1");
+    gbSelectRestoreType = makeControl<QGroupBox>(page, "gbSelectRestoreType");
+    rbAllDb = makeControl<QRadioButton>(gbSelectRestoreType, "rbAllDb");
+    rbIncrementRestore = makeControl<QRadioButton>(gbSelectRestoreType, "rbIncrementRestore");
+    auto* kinds = new QVBoxLayout(gbSelectRestoreType);
+    kinds->addWidget(rbIncrementRestore);
+    kinds->addWidget(rbAllDb);
+
+    gbSelectFile = makeControl<QGroupBox>(page, "gbSelectFile");
+    edtDataFile = makeControl<QLineEdit>(gbSelectFile, "edtDataFile");
+    btnSelectFile = makeControl<QPushButton>(gbSelectFile, "btnSelectFile");
+    btnSelectFile->setEnabled(false);
+    auto* file = new QHBoxLayout(gbSelectFile);
+    file->addWidget(edtDataFile, 1);
+    file->addWidget(btnSelectFile);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(gbSelectRestoreType);
+    layout->addWidget(gbSelectFile);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmRestoreDB::BuildProgressPage()
+{
+    auto* page = makeControl<QWidget>(nullptr, "TabSheet2");
+    lbProcessing = makeControl<QLabel>(page, "lbProcessing");
+    lbTotalProgress = makeControl<QLabel>(page, "lbTotalProgress");
+    pbTotal = makeControl<QProgressBar>(page, "pbTotal");
+    lbCurProgress = makeControl<QLabel>(page, "lbCurProgress");
+    pbCurrent = makeControl<QProgressBar>(page, "pbCurrent");
+    for (QLabel* label : {lbProcessing, lbTotalProgress, lbCurProgress}) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lbProcessing);
+    layout->addSpacing(12);
+    layout->addWidget(lbTotalProgress);
+    layout->addWidget(pbTotal);
+    layout->addWidget(lbCurProgress);
+    layout->addWidget(pbCurrent);
+    layout->addStretch();
+    ShowProgressControls(false);
+    return page;
+}
+
+void TfrmRestoreDB::DoLoadLanguage()
+{
+    TSystemController& controller = Controller();
+    auto text = [&controller](const QString& section, const char* name) {
+        return controller.Text(section, QString::fromLatin1(name));
+    };
+    setWindowTitle(text(formSection, "Caption"));
+    gbSelectRestoreType->setTitle(text(formSection, "gbSelectRestoreTypeCaption"));
+    rbAllDb->setText(text(formSection, "rbAllDbCaption"));
+    rbIncrementRestore->setText(text(formSection, "rbIncrementRestoreCaption"));
+    gbSelectFile->setTitle(text(formSection, "gbSelectFileCaption"));
+    lbProcessing->setText(text(formSection, "lbProcessingCaption"));
+    btnPrev->setText(text(formSection, "btnPrevCaption"));
+    btnNext->setText(text(formSection, "BeginRestoreCaption"));
+    btnSelectFile->setText(text(QStringLiteral("UserManageForm"), "btnBrowseCaption"));
+    btnClose->setText(text(QStringLiteral("BaseManageForm"), "btnCloseCaption"));
+    lbTotalProgress->setText(text(QStringLiteral("SynWithNetworkForm"), "lbTotalProgressCaption"));
+    lbCurProgress->setText(text(QStringLiteral("SynWithNetworkForm"), "lbCurProgressCaption"));
+}
+
+void TfrmRestoreDB::ShowPage(int page)
+{
+    pcMain->setCurrentIndex(page);
+    for (QProgressBar* bar : {pbTotal, pbCurrent}) {
+        bar->setMaximum(0);
+        bar->setValue(0);
+    }
+    btnPrev->setEnabled(page != choicePage);
+    // The restore has begun once page 1 shows: Next stays off, one restore per showing.
+    btnNext->setEnabled(page == choicePage);
+}
+
+void TfrmRestoreDB::ChooseKind(RestorePlan::Kind kind)
+{
+    m_kind = kind;
+    btnSelectFile->setEnabled(true);
+}
+
+void TfrmRestoreDB::SelectFile()
+{
+    Prompter* prompter = Controller().GetPrompter();
+    if (!prompter) {
+        return;
+    }
+    const QString filter = DialogFilter::FromLanguageText(
+        Controller().Text(formSection, QStringLiteral("OpenDialogFilter")));
+    const QString chosen =
+        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(), filter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    m_source = chosen;
+    edtDataFile->setText(chosen);
+}
+
+void TfrmRestoreDB::BeginRestore()
+{
+    if (pcMain->currentIndex() != choicePage || m_running) {
+        return;
+    }
+    const bool kindChosen = rbAllDb->isChecked() || rbIncrementRestore->isChecked();
+    if (!m_plan.CheckChoice(kindChosen ? m_kind : RestorePlan::Kind::None, m_source)) {
+        return;
+    }
+    btnNext->setEnabled(false);
+    if (m_kind == RestorePlan::Kind::Full) {
+        RunFull();
+    } else {
+        RunIncremental();
+    }
+}
+
+void TfrmRestoreDB::RunFull()
+{
+    switch (m_plan.RunFull(m_source, Restart)) {
+        case RestorePlan::Outcome::Refused:
+            return;
+        case RestorePlan::Outcome::Failed:
+            close();
+            return;
+        case RestorePlan::Outcome::Done:
+            close();
+            if (QuitApplication) {
+                QuitApplication();
+            }
+            return;
+    }
+}
+
+void TfrmRestoreDB::RunIncremental()
+{
+    ShowPage(progressPage);
+    ShowProgressControls(true);
+    btnClose->setEnabled(false);
+    m_running = true;
+    m_sinceRepaint.start();
+    MergeProgress progress;
+    progress.tableStarted = [this](int tableIndex, int tableCount, const QString& table,
+                                   int rowCount) {
+        TableStarted(tableIndex, tableCount, table, rowCount);
+    };
+    progress.rowDone = [this](int rowsDone) { RowDone(rowsDone); };
+    const RestorePlan::Outcome outcome = m_plan.RunIncremental(m_source, progress);
+    m_running = false;
+    ShowProgressControls(false);
+    btnClose->setEnabled(true);
+    if (outcome == RestorePlan::Outcome::Done) {
+        close();
+    }
+}
+
+void TfrmRestoreDB::ShowProgressControls(bool visible)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{lbProcessing, lbTotalProgress, pbTotal,
+                                                            lbCurProgress, pbCurrent}) {
+        control->setVisible(visible);
+    }
+}
+
+void TfrmRestoreDB::TableStarted(int tableIndex, int tableCount, const QString& table, int rowCount)
+{
+    const QString totalCaption = Controller().Text(QStringLiteral("SynWithNetworkForm"),
+                                                   QStringLiteral("lbTotalProgressCaption"));
+    m_table = table;
+    pbTotal->setMaximum(tableCount);
+    pbTotal->setValue(qMin(tableIndex + 1, tableCount));
+    lbTotalProgress->setText(progressText(
+        totalCaption, QStringLiteral("%1/%2 %3").arg(tableIndex + 1).arg(tableCount).arg(table)));
+    pbCurrent->setMaximum(rowCount);
+    pbCurrent->setValue(0);
+    RowDone(0);
+    KeepWindowLive();
+}
+
+void TfrmRestoreDB::RowDone(int rowsDone)
+{
+    pbCurrent->setValue(qMin(rowsDone, pbCurrent->maximum()));
+    if (m_sinceRepaint.elapsed() < repaintIntervalMs && rowsDone > 0) {
+        return;
+    }
+    const QString currentCaption = Controller().Text(QStringLiteral("SynWithNetworkForm"),
+                                                     QStringLiteral("lbCurProgressCaption"));
+    lbCurProgress->setText(progressText(
+        currentCaption,
+        QStringLiteral("%1 %2/%3").arg(m_table).arg(rowsDone).arg(pbCurrent->maximum())));
+    KeepWindowLive();
+}
+
+void TfrmRestoreDB::KeepWindowLive()
+{
+    m_sinceRepaint.restart();
+    QCoreApplication::processEvents();
+}
+
+void TfrmRestoreDB::reject()
+{
+    // Escape closes the wizard, but never in the middle of a merge.
+    if (!m_running) {
+        TfrmBaseForm::reject();
+    }
+}
+
+void TfrmRestoreDB::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    TfrmBaseForm::closeEvent(event);
+}
+
+void TfrmRestoreDB::ShowRestoreDB(TSystemController& controller, const QString& dataDir,
+                                  QWidget* parent)
+{
+    auto form = TfrmBaseForm::Create<TfrmRestoreDB>(controller, dataDir, parent);
+    form->exec();
+}

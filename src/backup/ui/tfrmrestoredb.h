@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+#include "backup/restoreplan.h"
+#include "core/ui/tfrmbaseform.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// The restore wizard: page 0 chooses the kind of restore and the backup file,
+// page 1 shows the progress of an incremental restore. The rules and every
+// message are RestorePlan's; the window gathers the choice and shows progress.
+class TfrmRestoreDB : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    TfrmRestoreDB(TSystemController& controller, const QString& dataDir, QWidget* parent = nullptr);
+
+    // Ends the program after a full restore has been staged, so that the swap
+    // script can replace the ledger: the event loops end and the ledger is closed
+    // on the way out. Tests put something harmless here.
+    std::function<void()> QuitApplication;
+    // Whom the swap script waits for and starts again.
+    RestorePlan::Restart Restart;
+
+    // Shows the wizard modally; it is gone when this returns.
+    static void ShowRestoreDB(TSystemController& controller, const QString& dataDir,
+                              QWidget* parent = nullptr);
+
+public slots:
+    void reject() override;
+
+protected:
+    void DoLoadLanguage() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    QWidget* BuildChoicePage();
+    QWidget* BuildProgressPage();
+    void ShowPage(int page);
+    void ChooseKind(RestorePlan::Kind kind);
+    void SelectFile();
+    void BeginRestore();
+    void RunFull();
+    void RunIncremental();
+    void ShowProgressControls(bool visible);
+    void TableStarted(int tableIndex, int tableCount, const QString& table, int rowCount);
+    void RowDone(int rowsDone);
+    void KeepWindowLive();
+
+    RestorePlan m_plan;
+    RestorePlan::Kind m_kind = RestorePlan::Kind::None;
+    QString m_source;
+    // While a merge runs the window stays live but must not close or start another.
+    bool m_running = false;
+    QString m_table;
+    QElapsedTimer m_sinceRepaint;
+
+    QTabWidget* pcMain = nullptr;
+    QGroupBox* gbSelectRestoreType = nullptr;
+    QRadioButton* rbAllDb = nullptr;
+    QRadioButton* rbIncrementRestore = nullptr;
+    QGroupBox* gbSelectFile = nullptr;
+    QLineEdit* edtDataFile = nullptr;
+    QPushButton* btnSelectFile = nullptr;
+    QLabel* lbProcessing = nullptr;
+    QLabel* lbTotalProgress = nullptr;
+    QProgressBar* pbTotal = nullptr;
+    QLabel* lbCurProgress = nullptr;
+    QProgressBar* pbCurrent = nullptr;
+    QPushButton* btnPrev = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnClose = nullptr;
+};
