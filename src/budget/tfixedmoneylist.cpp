@@ -37,7 +37,8 @@ QString TFixedMoneyList::ListStatement() const
     const QString columns = QStringLiteral(
         "select cUserName,cType,cExpenseType,cYear,fMoney,cRemark from FIXEDMONEY "
         "where cUserName=?");
-    const QString byNumber = QStringLiteral(" order by cYear");
+    // Month 2 before month 10: the numbers are texts in the store.
+    const QString byNumber = QStringLiteral(" order by cast(cYear as integer)");
     return m_showAll ? columns + byNumber
                      : columns + QStringLiteral(" and cSetUserName=?") + byNumber;
 }

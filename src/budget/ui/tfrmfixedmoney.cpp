@@ -194,6 +194,8 @@ void TfrmFixedMoney::DoShowInfo()
         const QSignalBlocker quiet(cbType);
         cbType->setCurrentIndex(TFixedMoneyList::NoChoice);
         cbExpenseType->setCurrentIndex(TFixedMoneyList::NoChoice);
+        lbYear->setText(Controller().Text(formSection, QStringLiteral("lbYearMonthCaption")));
+        ckbSetToEveryMonth->hide();
         edtMoney->clear();
         edtRemark->clear();
         return;
@@ -244,8 +246,10 @@ void TfrmFixedMoney::ApplyTypeRule()
 
 void TfrmFixedMoney::ApplySpreadRule()
 {
-    // Spread over the months, the year no longer decides anything.
-    edtYear->setReadOnly(!IsEditing(State()) || ckbSetToEveryMonth->isChecked());
+    // Spread over the months, the year no longer decides anything; it looks
+    // read-only as every editor outside add and modify does.
+    const bool readOnly = !IsEditing(State()) || ckbSetToEveryMonth->isChecked();
+    WindowHelpers::SetEditState(edtYear, readOnly, false, IsEditing(State()));
 }
 
 bool TfrmFixedMoney::Spreading() const
