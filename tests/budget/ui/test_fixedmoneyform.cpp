@@ -388,6 +388,8 @@ void TestFixedMoneyForm::sortsByTheListRules()
     addFixed(ledger, "0", "0", 12, "35.5");
     addFixed(ledger, "0", "1", 3, "200");
     Dialog dialog(ledger, false);
+    // Opened, the months of one kind come in number order, not as texts.
+    QCOMPARE(dialog.column(2), (QStringList{"3", "12", "2008"}));
 
     dialog.clickHead(2);  // numbers by value
     QCOMPARE(dialog.column(2), (QStringList{"3", "12", "2008"}));
