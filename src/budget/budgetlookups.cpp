@@ -1,5 +1,8 @@
 #include "budget/budgetlookups.h"
 
+#include "budget/fixedmoneyrounding.h"
+#include "core/clock.h"
+
 #include "core/datetext.h"
 #include "core/systemcontroller.h"
 #include "users/tuser.h"
@@ -9,6 +12,12 @@ const QString incomeKind = QStringLiteral("0");
 const QString payoutKind = QStringLiteral("1");
 const QString quotaKind = QStringLiteral("0");
 const QString warningKind = QStringLiteral("1");
+const QString monthlyFixed = QStringLiteral("0");
+const QString yearlyFixed = QStringLiteral("1");
+// An average month (30.4375 days) and year (365.25 days) in ten-thousandths and
+// hundredths of a day, so that whole months and years are counted exactly.
+constexpr qint64 tenThousandthsPerMonth = 304375;
+constexpr qint64 hundredthsPerYear = 36525;
 
 QString yearText(const QDate& date)
 {
@@ -121,4 +130,62 @@ bool BudgetLookups::IsWarningForbidden(const QDate& date, const QString& userNam
                        "and cYear=? and cMonth=?"),
         {ResolveUser(userName), yearText(date), monthText(date)});
     return query->next() && query->value(0).toString().trimmed() == QLatin1String("1");
+}
+
+Money BudgetLookups::GetFixedIncome(const QString& userName, bool currentMonth)
+{
+    return FixedAmount(incomeKind, userName, currentMonth);
+}
+
+Money BudgetLookups::GetFixedPayout(const QString& userName, bool currentMonth)
+{
+    return FixedAmount(payoutKind, userName, currentMonth);
+}
+
+// The fixed amounts of one kind and fixed type; an empty number takes them all.
+Money BudgetLookups::FixedSum(const QString& fixedType, const QString& kind, const QString& user,
+                              const QString& number)
+{
+    const QString all = QStringLiteral(
+        "SELECT sum(fMoney) from FIXEDMONEY where cType=? and cExpenseType=? and cUserName=?");
+    if (number.isEmpty()) {
+        return m_controller.GetMoneyValue(all, {fixedType, kind, user});
+    }
+    return m_controller.GetMoneyValue(all + QStringLiteral(" and cYear=?"),
+                                      {fixedType, kind, user, number});
+}
+
+// Days from the user's first record of the kind up to today. Without such a
+// record (or with one dated ahead) the period starts today: nothing has passed.
+int BudgetLookups::DaysSinceFirstRecord(const QString& kind, const QString& user)
+{
+    const QString first = m_controller.GetTextValue(
+        QStringLiteral("select dDate from EXPENSE where cType=? and cUserName=? "
+                       "order by dDate asc limit 1"),
+        {kind, user});
+    const QDate firstDate = QDate::fromString(first.left(10), Qt::ISODate);
+    if (!firstDate.isValid()) {
+        return 0;
+    }
+    return int(qMax<qint64>(0, firstDate.daysTo(Clock::current().today())));
+}
+
+Money BudgetLookups::FixedAmount(const QString& kind, const QString& userName, bool currentMonth)
+{
+    const QString user = ResolveUser(userName);
+    const QDate today = Clock::current().today();
+    if (currentMonth) {
+        const Money monthly = FixedSum(monthlyFixed, kind, user, QString::number(today.month()));
+        const Money yearly = FixedSum(yearlyFixed, kind, user, QString::number(today.year()));
+        return monthly + FixedMoneyRounding::MonthShare(yearly);
+    }
+    const qint64 days = DaysSinceFirstRecord(kind, user);
+    const qint64 months = days * 10000 / tenThousandthsPerMonth;
+    const qint64 years = days * 100 / hundredthsPerYear;
+    const Money monthlyAll = FixedSum(monthlyFixed, kind, user, QString());
+    const Money yearlyAll = FixedSum(yearlyFixed, kind, user, QString());
+    const Money thisYear = today.month() == 12
+                               ? yearlyAll
+                               : FixedMoneyRounding::WholeUnits(yearlyAll, today.month(), 12);
+    return Money::fromRaw(monthlyAll.raw() * (months + 1) + yearlyAll.raw() * years) + thisYear;
 }

@@ -37,6 +37,15 @@ public:
     // than only warning.
     bool IsWarningForbidden(const QDate& date, const QString& userName);
 
+    // The fixed income or payout the user expects. For the current month: the
+    // monthly amounts of this month number plus a twelfth of this year's yearly
+    // amounts. Otherwise for the time since his first record of the kind: every
+    // monthly amount once for each month begun since then, every yearly amount
+    // once for each whole year, and this year's share of the yearly amounts up to
+    // the current month. Shares are whole units, a half to the even unit.
+    Money GetFixedIncome(const QString& userName, bool currentMonth);
+    Money GetFixedPayout(const QString& userName, bool currentMonth);
+
 private:
     QString ResolveUser(const QString& userName) const;
     Money TotalOfKind(const QString& type, const QDate& date, const QString& userName,
@@ -44,6 +53,10 @@ private:
     Money CategoryLimit(const QString& fundType, const QString& categoryId,
                         const QString& userName);
     Money EffectiveLimit(const QString& type, const QDate& date, const QString& userName);
+    Money FixedAmount(const QString& kind, const QString& userName, bool currentMonth);
+    Money FixedSum(const QString& fixedType, const QString& kind, const QString& user,
+                   const QString& number);
+    int DaysSinceFirstRecord(const QString& kind, const QString& user);
 
     TSystemController& m_controller;
 };

@@ -103,8 +103,10 @@ public:
     // line being changed, null while adding.
     void CheckOperation(const TWarningMoneyInfo& entry, const TWarningMoneyInfo* stored);
 
-private:
+    // The text of the choice whose value is the stored code; empty when none is.
     static QString NameOf(const QList<LanguageChoice>& choices, const QString& code);
+
+private:
     QList<LanguageChoice> Choices(const QString& list) const;
     int ConflictingWarningLines(const TWarningMoneyInfo& entry, const TWarningMoneyInfo* stored);
 

@@ -314,6 +314,16 @@ bool TSystemController::IsWarningForbidden(const QDate& date, const QString& use
     return BudgetLookups(*this).IsWarningForbidden(date, userName);
 }
 
+Money TSystemController::GetFixedIncome(const QString& userName, bool currentMonth)
+{
+    return BudgetLookups(*this).GetFixedIncome(userName, currentMonth);
+}
+
+Money TSystemController::GetFixedPayout(const QString& userName, bool currentMonth)
+{
+    return BudgetLookups(*this).GetFixedPayout(userName, currentMonth);
+}
+
 QString TSystemController::ErrorBoxCaption() const
 {
     if (m_languageRoot) {

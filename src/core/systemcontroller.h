@@ -137,6 +137,9 @@ public:
     Money GetQuotaMoney(const QDate& date, const QString& userName);
     Money GetWarningMoney(const QDate& date, const QString& userName);
     bool IsWarningForbidden(const QDate& date, const QString& userName);
+    // The expected fixed income and payout: this month's, or all since the first record.
+    Money GetFixedIncome(const QString& userName, bool currentMonth);
+    Money GetFixedPayout(const QString& userName, bool currentMonth);
 
     // --- visible users ---------------------------------------------------
     // The users whose records `userName` may see, without repeats. When there are

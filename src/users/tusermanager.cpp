@@ -320,3 +320,51 @@ bool TUserManager::DeleteFundWarning(const TWarningMoneyInfo& info)
                        "and cYear=? and cMonth=? and fMoney=?"),
         fundWarningKey(info));
 }
+
+QVariantList TUserManager::fixedMoneyKey(const TFixedMoneyInfo& info)
+{
+    return {info.cUserName, info.cType, info.cExpenseType, info.YearText(),
+            info.fMoney.toStoreValue()};
+}
+
+bool TUserManager::FixedMoneyExists(const TFixedMoneyInfo& info)
+{
+    return m_controller.GetIntValue(
+               QStringLiteral("select count(*) from FIXEDMONEY where cUserName=? and cType=? "
+                              "and cExpenseType=? and cYear=? and fMoney=?"),
+               fixedMoneyKey(info)) > 0;
+}
+
+bool TUserManager::AddFixedMoney(const TFixedMoneyInfo& info)
+{
+    if (FixedMoneyExists(info)) {
+        warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
+    }
+    return m_controller.ExecuteSQL(
+        QStringLiteral("insert into FIXEDMONEY(Id,cUserName,cType,cExpenseType,cYear,fMoney,"
+                       "cRemark,cSetUserName) values(?,?,?,?,?,?,?,?)"),
+        QVariantList{TSystemController::NewId()} + fixedMoneyKey(info) +
+            QVariantList{info.cRemark.trimmed(), loggedInName()});
+}
+
+bool TUserManager::ModifyFixedMoney(const TFixedMoneyInfo& oldInfo, const TFixedMoneyInfo& newInfo)
+{
+    const bool identityChanged = fixedMoneyKey(oldInfo).mid(1) != fixedMoneyKey(newInfo).mid(1);
+    if (identityChanged && FixedMoneyExists(newInfo)) {
+        warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
+    }
+    return m_controller.ExecuteSQL(
+        QStringLiteral("update FIXEDMONEY set cType=?,cExpenseType=?,cYear=?,fMoney=?,cRemark=?,"
+                       "cSetUserName=? where cUserName=? and cType=? and cExpenseType=? and "
+                       "cYear=? and fMoney=?"),
+        fixedMoneyKey(newInfo).mid(1) + QVariantList{newInfo.cRemark.trimmed(), loggedInName()} +
+            fixedMoneyKey(oldInfo));
+}
+
+bool TUserManager::DeleteFixedMoney(const TFixedMoneyInfo& info)
+{
+    return m_controller.ExecuteSQL(
+        QStringLiteral("delete from FIXEDMONEY where cUserName=? and cType=? and cExpenseType=? "
+                       "and cYear=? and fMoney=?"),
+        fixedMoneyKey(info));
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "budget/tfixedmoneyinfo.h"
 #include "budget/twarningmoneyinfo.h"
 #include "ledger/tmoneytypeinfo.h"
 
@@ -113,4 +114,20 @@ private:
     static QString grantTable(GrantKind kind);
 
     TSystemController& m_controller;
+
+public:
+    // --- fixed amounts -----------------------------------------------------------
+    // A fixed amount with all five identifying values of `info` exists.
+    bool FixedMoneyExists(const TFixedMoneyInfo& info);
+    // Stores a new fixed amount set by the logged-in user. An identical one warns
+    // UserManagerClass_SameRecordHasExist and throws SilentAbort.
+    bool AddFixedMoney(const TFixedMoneyInfo& info);
+    // Changes the fixed amount identified by `oldInfo`. When an identifying value
+    // changes and the new amount already exists: the same warning and abort. A
+    // change of the remark alone is saved without that check.
+    bool ModifyFixedMoney(const TFixedMoneyInfo& oldInfo, const TFixedMoneyInfo& newInfo);
+    bool DeleteFixedMoney(const TFixedMoneyInfo& info);
+
+private:
+    static QVariantList fixedMoneyKey(const TFixedMoneyInfo& info);
 };

@@ -3,11 +3,18 @@
 #include <QRegularExpressionValidator>
 
 WholeNumberEdit::WholeNumberEdit(int minimum, int maximum, QWidget* parent)
-    : QLineEdit(parent), m_minimum(minimum), m_maximum(maximum)
+    : QLineEdit(parent), m_digits(new QRegularExpressionValidator(this))
 {
+    setValidator(m_digits);
+    SetRange(minimum, maximum);
+}
+
+void WholeNumberEdit::SetRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
     const int digits = int(QString::number(maximum).size());
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), this));
+    m_digits->setRegularExpression(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)));
 }
 
 std::optional<int> WholeNumberEdit::Value() const

@@ -14,6 +14,7 @@
 
 #include "backup/backupcommand.h"
 #include "backup/ui/tfrmrestoredb.h"
+#include "budget/ui/tfrmfixedmoney.h"
 #include "budget/ui/tfrmwarningmoney.h"
 #include "core/appinfo.h"
 #include "core/silentabort.h"
@@ -233,7 +234,7 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmSetWarningMoneyClick"), [this] {
              ShowWarningMoney(m_controller, m_controller.CurrentUser->cUserName, false, this);
          }},
-        {QStringLiteral("mmSetFixedMoneyClick"), later},
+        {QStringLiteral("mmSetFixedMoneyClick"), [this] { ShowFixedMoney(m_controller, m_controller.CurrentUser->cUserName, false, this); }},
         {QStringLiteral("mmCanBeSeenByOtherClick"), later},
         {QStringLiteral("mmModifyPasswordClick"), later},
         {QStringLiteral("mmModifyPersonalInfoClick"), later},
