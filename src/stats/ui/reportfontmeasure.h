@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include "stats/cellmeasure.h"
+
+// Measures cell texts with the reports' font at print resolution, so that the
+// layout's line heights are those that the painter will need.
+class ReportFontMeasure : public CellMeasure {
+public:
+    ReportFontMeasure();
+
+    qreal TextHeight(const QString& text, qreal widthMm, bool bold) const override;
+
+    // The reports' font: Arial where installed, with a CJK family behind it so
+    // that Chinese texts print (and are embedded in a PDF).
+    static QFont ReportFont(bool bold);
+    static constexpr qreal PointSize = 9.0;
+    static constexpr int Resolution = 300;  // dots per inch of the measuring device
+
+private:
+    QImage m_device;
+    QFont m_regular;
+    QFont m_bold;
+};
