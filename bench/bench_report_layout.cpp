@@ -48,7 +48,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     BenchLedger ledger;
-    if (!ledger.Open() || !HouseholdLedger(ledger.controller).Generate(records, QDate(2008, 12, 12))) {
+    if (!ledger.Open() ||
+        !HouseholdLedger(ledger.controller).Generate(records, QDate(2008, 12, 12))) {
         return 1;
     }
     ledger.LogIn(QStringLiteral("admin"));
@@ -73,7 +74,8 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     QElapsedTimer painting;
     painting.start();
-    const QString failure = ReportPdfFile::Write(folder.filePath(QStringLiteral("report.pdf")), pages);
+    const QString failure =
+        ReportPdfFile::Write(folder.filePath(QStringLiteral("report.pdf")), pages);
     const double painted = painting.nsecsElapsed() / 1.0e6;
     out << "record report: " << lines.size() << " rows, " << pages.size() << " pages\n"
         << "  reading the rows: " << QString::number(reading, 'f', 1) << " ms\n"

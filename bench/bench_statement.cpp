@@ -42,7 +42,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     BenchLedger ledger;
-    if (!ledger.Open() || !HouseholdLedger(ledger.controller).Generate(records, QDate(2008, 12, 12))) {
+    if (!ledger.Open() ||
+        !HouseholdLedger(ledger.controller).Generate(records, QDate(2008, 12, 12))) {
         return 1;
     }
     const QString admin = QStringLiteral("admin");
@@ -52,8 +53,8 @@ int main(int argc, char* argv[])
         const int owned = ledger.controller.GetIntValue(
             QStringLiteral("select count(*) from EXPENSE where cUserName=?"), {admin});
         const double time = medianMs(runs, [&] { rows = int(statement.Load(admin).size()); });
-        out << label << ": " << owned << " records, " << rows << " months: "
-            << QString::number(time, 'f', 1) << " ms\n";
+        out << label << ": " << owned << " records, " << rows
+            << " months: " << QString::number(time, 'f', 1) << " ms\n";
         out.flush();
     };
     measure("statement, administrator");

@@ -11,8 +11,7 @@ namespace {
 using Cell = ReportLayout::Cell;
 using Frame = ReportLayout::Frame;
 
-const char* const headFields[] = {"ExpenseTypeName", "MoneyTypeName", "fMoney", "dDate",
-                                  "cRemark"};
+const char* const headFields[] = {"ExpenseTypeName", "MoneyTypeName", "fMoney", "dDate", "cRemark"};
 constexpr qreal widths[] = {RecordReport::CategoryWidth, RecordReport::MoneyTypeWidth,
                             RecordReport::AmountWidth, RecordReport::DateWidth,
                             RecordReport::RemarkWidth};
@@ -78,8 +77,7 @@ QStringList RecordReport::Heads() const
     return heads;
 }
 
-void RecordReport::Build(const QList<Line>& lines, const QString& title,
-                         ReportLayout& layout) const
+void RecordReport::Build(const QList<Line>& lines, const QString& title, ReportLayout& layout) const
 {
     if (lines.isEmpty()) {
         return;
@@ -87,7 +85,8 @@ void RecordReport::Build(const QList<Line>& lines, const QString& title,
     const ReportMoneyFormat format(
         m_controller.Text(QStringLiteral("MainForm"), QStringLiteral("edtMoneyDisplayFormat")));
     const QStringList heads = Heads();
-    layout.AddLine({{ReportLayout::Margin, tableWidth(), title, Qt::AlignCenter, Frame::None, true}});
+    layout.AddLine(
+        {{ReportLayout::Margin, tableWidth(), title, Qt::AlignCenter, Frame::None, true}});
     Money sum;
     for (int at = 0; at < lines.size(); ++at) {
         const Line& line = lines.at(at);
@@ -106,8 +105,8 @@ void RecordReport::Build(const QList<Line>& lines, const QString& title,
 void RecordReport::AddGroupHeader(const QString& typeName, const QStringList& heads,
                                   ReportLayout& layout) const
 {
-    layout.AddLine({{ReportLayout::Margin, tableWidth(), typeName,
-                     Qt::AlignLeft | Qt::AlignVCenter, Frame::None, true}},
+    layout.AddLine({{ReportLayout::Margin, tableWidth(), typeName, Qt::AlignLeft | Qt::AlignVCenter,
+                     Frame::None, true}},
                    true);
     QList<Cell> cells;
     for (int column = 0; column < columnCount; ++column) {

@@ -25,9 +25,7 @@ Cell cell(qreal at, qreal width, const QString& text, Qt::Alignment alignment, F
 
 }  // namespace
 
-StatementReport::StatementReport(const TSystemController& controller) : m_controller(controller)
-{
-}
+StatementReport::StatementReport(const TSystemController& controller) : m_controller(controller) {}
 
 QString StatementReport::Text(const char* section, const char* element) const
 {
@@ -42,8 +40,8 @@ QString StatementReport::Amount(Money amount) const
 void StatementReport::Build(const QList<MonthlyStatement::Row>& rows, ReportLayout& layout) const
 {
     // The title band stays empty: the window's title names the statement.
-    layout.AddLine({cell(left, ReportLayout::PageWidth - 2 * left, QString(), Qt::AlignCenter,
-                         Frame::None)});
+    layout.AddLine(
+        {cell(left, ReportLayout::PageWidth - 2 * left, QString(), Qt::AlignCenter, Frame::None)});
     Sums total;
     Sums year;
     for (int at = 0; at < rows.size(); ++at) {
@@ -67,15 +65,12 @@ void StatementReport::AddYearHeader(const QString& years, ReportLayout& layout) 
 {
     const QString language = m_controller.CurrentUserLanguage();
     const Qt::Alignment centre = Qt::AlignCenter;
-    layout.AddLine({cell(left, tableWidth, years, Qt::AlignLeft | Qt::AlignVCenter, Frame::None,
-                         true)},
-                   true);
+    layout.AddLine(
+        {cell(left, tableWidth, years, Qt::AlignLeft | Qt::AlignVCenter, Frame::None, true)}, true);
     layout.AddLine(
         {cell(left, MonthWidth, Text("StatByMonthForm", "MonthCaption"), centre, Frame::Box, true),
-         cell(incomeLeft, AmountWidth, TConstClass::incomeName(language), centre, Frame::Box,
-              true),
-         cell(payoutLeft, AmountWidth, TConstClass::payoutName(language), centre, Frame::Box,
-              true),
+         cell(incomeLeft, AmountWidth, TConstClass::incomeName(language), centre, Frame::Box, true),
+         cell(payoutLeft, AmountWidth, TConstClass::payoutName(language), centre, Frame::Box, true),
          cell(surplusLeft, AmountWidth, Text("StatByMonthForm", "SurplusCaption"), centre,
               Frame::Box, true)},
         true);

@@ -45,11 +45,13 @@ struct Household {
     Household()
     {
         ledger.logIn(QStringLiteral("admin"));
-        ledger.exec(QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
-                                   "cUserName) values ('{I}','001','','0','Salary','admin'),"
-                                   "('{P}','001','','1','Food','admin')"));
-        ledger.exec(QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
-                                   "('M1','Cash','admin')"));
+        ledger.exec(
+            QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
+                           "cUserName) values ('{I}','001','','0','Salary','admin'),"
+                           "('{P}','001','','1','Food','admin')"));
+        ledger.exec(
+            QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
+                           "('M1','Cash','admin')"));
     }
     void add(const QString& type, const QString& amount, const QString& date,
              const QString& remark = QString(), const QString& user = QStringLiteral("admin"))
@@ -119,10 +121,12 @@ void TestReports::statementHasYearGroupsSubtotalsAndGrandTotal()
     const QStringList heads = {"Month", "Income", "Payout", "Balance"};
     const QList<QStringList> expected = {
         {""},
-        {"Year 2005"}, heads,
+        {"Year 2005"},
+        heads,
         {"12", "100.00", "30.50", "69.50"},
         {"Subtotal", "100.00", "30.50", "69.50"},
-        {"Year 2006"}, heads,
+        {"Year 2006"},
+        heads,
         {"01", "200.00", "50.00", "150.00"},
         {"02", "0.00", "20.00", "-20.00"},
         {"Subtotal", "200.00", "70.00", "130.00"},
@@ -154,8 +158,8 @@ void TestReports::pagesBreakBeforeTheFooterAndCountThemselves()
     const qreal width = 50;
     // Enough lines for three pages; a group's heads come just where the first
     // page is nearly full and must move on with their first line.
-    const int perPage = int((ReportLayout::BodyBottom() - ReportLayout::BodyTop()) /
-                            ReportLayout::LineHeight);
+    const int perPage =
+        int((ReportLayout::BodyBottom() - ReportLayout::BodyTop()) / ReportLayout::LineHeight);
     for (int at = 0; at < perPage - 1; ++at) {
         layout.AddLine({{ReportLayout::Margin, width, QString::number(at)}});
     }
@@ -219,10 +223,12 @@ void TestReports::recordReportGroupsByKindWithSums()
     const QStringList heads = {"Category", "Money type", "Amount", "Date", "Remark"};
     const QList<QStringList> expected = {
         {"March"},
-        {"Income"}, heads,
+        {"Income"},
+        heads,
         {"Salary", "Cash", "1,000.00", "2008-03-01", ""},
         {"Subtotal", "1,000.00"},
-        {"Payout"}, heads,
+        {"Payout"},
+        heads,
         {"Food", "Cash", "12.50", "2008-03-05", "it's lunch"},
         {"Food", "Cash", "2.25", "2008-03-06", ""},
         {"Subtotal", "14.75"},

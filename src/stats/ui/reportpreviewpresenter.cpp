@@ -9,8 +9,8 @@ ReportPreviewPresenter::ReportPreviewPresenter(TSystemController& controller)
 
 void ReportPreviewPresenter::ShowRecordReport(const SqlCondition& statement, const QString& title)
 {
-    auto form = TfrmBaseForm::Create<TfrmReportPrint>(m_controller, statement, title,
-                                                      m_parent.data());
+    auto form =
+        TfrmBaseForm::Create<TfrmReportPrint>(m_controller, statement, title, m_parent.data());
     if (form->Prepare()) {
         form->exec();
     }

@@ -25,7 +25,8 @@ const QString pdfSuffix = QStringLiteral("pdf");
 }  // namespace
 
 TfrmReportPreview::TfrmReportPreview(TSystemController& controller, QWidget* parent)
-    : TfrmBaseForm(controller, parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : TfrmBaseForm(controller, parent),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setFullPage(true);
     m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -123,9 +124,9 @@ void TfrmReportPreview::SavePdf()
     if (!prompter) {
         return;
     }
-    QString fileName = prompter->getSaveFileName(
-        Text("SavePdfTitle"), QDir::homePath(),
-        DialogFilter::FromLanguageText(Text("SavePdfFilter")));
+    QString fileName =
+        prompter->getSaveFileName(Text("SavePdfTitle"), QDir::homePath(),
+                                  DialogFilter::FromLanguageText(Text("SavePdfFilter")));
     if (fileName.isEmpty()) {
         return;
     }

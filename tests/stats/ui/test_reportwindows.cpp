@@ -17,8 +17,8 @@
 
 namespace {
 
-void addRecord(TestLedger& ledger, const QString& type, const QString& amount,
-               const QString& date, const QString& remark = QString())
+void addRecord(TestLedger& ledger, const QString& type, const QString& amount, const QString& date,
+               const QString& remark = QString())
 {
     static int next = 0;
     ledger.exec(QStringLiteral("insert into EXPENSE (Id,cType,cExpenseTypeId,cExpenseTypeCode,"
@@ -35,8 +35,7 @@ QByteArray head(const QString& path)
 
 std::unique_ptr<TfrmStatByMonth> openStatement(TestLedger& ledger)
 {
-    auto form = TfrmBaseForm::Create<TfrmStatByMonth>(ledger.controller(),
-                                                      QStringLiteral("admin"));
+    auto form = TfrmBaseForm::Create<TfrmStatByMonth>(ledger.controller(), QStringLiteral("admin"));
     if (!form->Prepare()) {
         return nullptr;
     }
@@ -72,15 +71,13 @@ void TestReportWindows::statementWindowShowsItsPagesAndSavesThemAsPdf()
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("statement"));
     ledger.prompter().setNextFileName(path);
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSavePdf")),
-                      Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSavePdf")), Qt::LeftButton);
     QVERIFY(ledger.prompter().shown().isEmpty());
     QCOMPARE(head(path + QStringLiteral(".pdf")), QByteArray("%PDF-"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"statement.pdf"}));
 
     // Cancelling the file dialog writes nothing and says nothing.
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSavePdf")),
-                      Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSavePdf")), Qt::LeftButton);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
     QVERIFY(ledger.prompter().shown().isEmpty());
 }
@@ -93,13 +90,14 @@ void TestReportWindows::chineseStatementSavesAsPdf()
     addRecord(ledger, "0", "1234.00", "2006-01-02");
     auto form = openStatement(ledger);
     QVERIFY(form);
-    QVERIFY(form->Pages().first().cells.at(form->Pages().first().cells.size() - 3).text.endsWith(
-        QStringLiteral("管理员")));
+    QVERIFY(form->Pages()
+                .first()
+                .cells.at(form->Pages().first().cells.size() - 3)
+                .text.endsWith(QStringLiteral("管理员")));
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("月度.pdf"));
     ledger.prompter().setNextFileName(path);
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSavePdf")),
-                      Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSavePdf")), Qt::LeftButton);
     QCOMPARE(head(path), QByteArray("%PDF-"));
 }
 
@@ -150,14 +148,17 @@ void TestReportWindows::recordReportOfManyRowsHasPagesAndFooters()
 {
     TestLedger ledger;
     ledger.logIn(QStringLiteral("admin"));
-    ledger.exec(QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
-                               "cUserName) values ('{T}','001','','1','Food','admin')"));
-    ledger.exec(QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
-                               "('M1','Cash','admin')"));
+    ledger.exec(
+        QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
+                       "cUserName) values ('{T}','001','','1','Food','admin')"));
+    ledger.exec(
+        QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
+                       "('M1','Cash','admin')"));
     for (int day = 1; day <= 28; ++day) {
         for (int at = 0; at < 4; ++at) {
-            addRecord(ledger, "1", "1.00", QStringLiteral("2008-02-%1").arg(day, 2, 10, QChar('0')),
-                      at == 0 ? QString(300, QLatin1Char('r')) : QStringLiteral("bread\tand, \"milk\""));
+            addRecord(
+                ledger, "1", "1.00", QStringLiteral("2008-02-%1").arg(day, 2, 10, QChar('0')),
+                at == 0 ? QString(300, QLatin1Char('r')) : QStringLiteral("bread\tand, \"milk\""));
         }
     }
     const SqlCondition statement{
@@ -173,8 +174,7 @@ void TestReportWindows::recordReportOfManyRowsHasPagesAndFooters()
     QVERIFY(pages.size() > 2);
     auto* preview = form->findChild<QPrintPreviewWidget*>(QStringLiteral("frxPreview1"));
     QCOMPARE(preview->pageCount(), int(pages.size()));
-    QCOMPARE(pages.last().cells.last().text,
-             QStringLiteral("%1 / %1").arg(pages.size()));
+    QCOMPARE(pages.last().cells.last().text, QStringLiteral("%1 / %1").arg(pages.size()));
     QCOMPARE(pages.last().cells.at(pages.last().cells.size() - 4).text, QStringLiteral("112.00"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Print preview"));
 }

@@ -243,7 +243,8 @@ void RecordListPanel::DeleteSelected()
 void RecordListPanel::PrintList()
 {
     // The report prints the listed records oldest first.
-    const SqlCondition statement = RecordListQuery(m_controller).Statement(m_filter, Qt::AscendingOrder);
+    const SqlCondition statement =
+        RecordListQuery(m_controller).Statement(m_filter, Qt::AscendingOrder);
     Run([&] { m_controller.PrintQuery(statement, QString()); });
 }
 
