@@ -6,8 +6,11 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/systemcontroller.h"
+#include "stats/ui/reportpreviewpresenter.h"
+#include "ui/main/list/recordlistpanel.h"
 #include "core/ui/tfrmbaseform.h"
 #include "stats/ui/tfrmreportprint.h"
 #include "stats/ui/tfrmstatbymonth.h"
@@ -52,6 +55,7 @@ private slots:
     void chineseStatementSavesAsPdf();
     void pdfIntoAMissingOrReadOnlyFolderLeavesNothing();
     void recordReportOfManyRowsHasPagesAndFooters();
+    void printCommandOfTheListShowsItsRecordsAndNothingWhenEmpty();
 };
 
 void TestReportWindows::statementWindowShowsItsPagesAndSavesThemAsPdf()
@@ -177,6 +181,56 @@ void TestReportWindows::recordReportOfManyRowsHasPagesAndFooters()
     QCOMPARE(pages.last().cells.last().text, QStringLiteral("%1 / %1").arg(pages.size()));
     QCOMPARE(pages.last().cells.at(pages.last().cells.size() - 4).text, QStringLiteral("112.00"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Print preview"));
+}
+
+void TestReportWindows::printCommandOfTheListShowsItsRecordsAndNothingWhenEmpty()
+{
+    TestLedger ledger;
+    ledger.logIn(QStringLiteral("admin"));
+    ledger.exec(QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
+                               "cUserName) values ('{T}','001','','1','Food','admin')"));
+    ledger.exec(QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
+                               "('M1','Cash','admin')"));
+    ReportPreviewPresenter presenter(ledger.controller());
+    ledger.controller().SetReportPresenter(&presenter);
+    RecordListPanel panel(ledger.controller());
+    panel.show();
+    panel.LoadUserTabs();
+    panel.RefreshList();
+
+    // Whatever modal window the command opens is looked at and closed.
+    QStringList opened;
+    QList<QStringList> reportLines;
+    const auto closeReport = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* report = qobject_cast<TfrmReportPrint*>(QApplication::activeModalWidget())) {
+                opened.append(report->objectName());
+                QStringList texts;
+                for (const auto& cell : report->Pages().first().cells) {
+                    texts.append(cell.text);
+                }
+                reportLines.append(texts);
+                report->reject();
+            }
+        });
+    };
+    closeReport();
+    panel.PrintList();
+    QCoreApplication::processEvents();
+    QVERIFY(opened.isEmpty());
+    QVERIFY(ledger.prompter().shown().isEmpty());
+
+    addRecord(ledger, "1", "7.25", "2008-03-05", QStringLiteral("it's bread"));
+    addRecord(ledger, "1", "2.75", "2008-03-01");
+    panel.RefreshList();
+    closeReport();
+    panel.PrintList();
+    QCOMPARE(opened, QStringList({"TfrmReportPrint"}));
+    const QStringList& texts = reportLines.first();
+    // Oldest first, and the group's sum.
+    QVERIFY(texts.indexOf("2008-03-01") < texts.indexOf("2008-03-05"));
+    QVERIFY(texts.contains("it's bread"));
+    QVERIFY(texts.contains("10.00"));
 }
 
 QTEST_MAIN(TestReportWindows)
