@@ -1,8 +1,6 @@
 #include "stats/recordreport.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
+#include "core/sqlrowreader.h"
 #include "core/systemcontroller.h"
 #include "stats/reportlayout.h"
 
@@ -37,21 +35,19 @@ RecordReport::RecordReport(TSystemController& controller) : m_controller(control
 
 QList<RecordReport::Line> RecordReport::Load(const SqlCondition& statement) const
 {
-    const auto query = m_controller.GetQuery(statement.sql, statement.values);
-    const QSqlRecord fields = query->record();
-    const int type = fields.indexOf(QStringLiteral("cType"));
-    const int typeName = fields.indexOf(QStringLiteral("cTypeName"));
-    const int category = fields.indexOf(QStringLiteral("ExpenseTypeName"));
-    const int moneyType = fields.indexOf(QStringLiteral("MoneyTypeName"));
-    const int amount = fields.indexOf(QStringLiteral("fMoney"));
-    const int date = fields.indexOf(QStringLiteral("dDate"));
-    const int remark = fields.indexOf(QStringLiteral("cRemark"));
+    const auto rows = m_controller.ReadRows(statement.sql, statement.values);
+    const int type = rows->Position(QLatin1String("cType"));
+    const int typeName = rows->Position(QLatin1String("cTypeName"));
+    const int category = rows->Position(QLatin1String("ExpenseTypeName"));
+    const int moneyType = rows->Position(QLatin1String("MoneyTypeName"));
+    const int amount = rows->Position(QLatin1String("fMoney"));
+    const int date = rows->Position(QLatin1String("dDate"));
+    const int remark = rows->Position(QLatin1String("cRemark"));
     QList<Line> lines;
-    while (query->next()) {
-        lines.append({query->value(type).toString(), query->value(typeName).toString(),
-                      query->value(category).toString(), query->value(moneyType).toString(),
-                      Money::fromVariant(query->value(amount)), query->value(date).toString(),
-                      query->value(remark).toString()});
+    while (rows->Next()) {
+        lines.append({rows->Text(type), rows->Text(typeName), rows->Text(category),
+                      rows->Text(moneyType), Money::fromVariant(rows->Value(amount)),
+                      rows->Text(date), rows->Text(remark)});
     }
     return lines;
 }

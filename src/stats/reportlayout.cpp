@@ -8,6 +8,10 @@ ReportLayout::ReportLayout(const CellMeasure& measure) : m_measure(measure) {}
 
 QString ReportLayout::CellText(const QString& text)
 {
+    // Most texts have neither; leaving them untouched keeps them shared.
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r'))) {
+        return text;
+    }
     QString shown = text;
     shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));

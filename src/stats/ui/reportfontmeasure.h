@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include "stats/cellmeasure.h"
@@ -20,7 +22,14 @@ public:
     static constexpr int Resolution = 300;  // dots per inch of the measuring device
 
 private:
+    qreal LineWidth(const QString& text, bool bold) const;
+
     QImage m_device;
     QFont m_regular;
     QFont m_bold;
+    QFontMetricsF m_regularMetrics;
+    QFontMetricsF m_boldMetrics;
+    // Names, dates and amounts repeat down a report: each is measured once.
+    mutable QHash<QString, qreal> m_regularWidths;
+    mutable QHash<QString, qreal> m_boldWidths;
 };

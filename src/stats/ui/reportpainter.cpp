@@ -17,7 +17,13 @@ QRectF onDevice(const QRectF& mm, qreal dotsPerMm)
                   mm.height() * dotsPerMm);
 }
 
-void paintCell(QPainter& painter, const ReportLayout::PlacedCell& cell, qreal dotsPerMm)
+struct Fonts {
+    QFont regular = ReportFontMeasure::ReportFont(false);
+    QFont bold = ReportFontMeasure::ReportFont(true);
+};
+
+void paintCell(QPainter& painter, const ReportLayout::PlacedCell& cell, qreal dotsPerMm,
+               const Fonts& fonts)
 {
     const QRectF rect = onDevice(cell.rect, dotsPerMm);
     if (cell.frame == ReportLayout::Frame::Box) {
@@ -32,12 +38,11 @@ void paintCell(QPainter& painter, const ReportLayout::PlacedCell& cell, qreal do
     // A text never leaves its cell: what does not fit is cut at the frame.
     const qreal padding = ReportLayout::CellPadding * dotsPerMm;
     const QRectF inside = rect.adjusted(padding, 0, -padding, 0);
-    painter.save();
     painter.setClipRect(inside);
-    painter.setFont(ReportFontMeasure::ReportFont(cell.bold));
+    painter.setFont(cell.bold ? fonts.bold : fonts.regular);
     painter.drawText(inside, int(cell.alignment) | Qt::TextWordWrap | Qt::TextWrapAnywhere,
                      cell.text);
-    painter.restore();
+    painter.setClipping(false);
 }
 
 }  // namespace
@@ -52,13 +57,14 @@ bool ReportPainter::Paint(QPagedPaintDevice& device, const QList<ReportLayout::P
     QPen pen(Qt::black);
     pen.setWidthF(lineWidthMm * dotsPerMm);
     painter.setPen(pen);
+    const Fonts fonts;
     for (int at = 0; at < pages.size(); ++at) {
         if (at > 0 && !device.newPage()) {
             painter.end();
             return false;
         }
         for (const ReportLayout::PlacedCell& cell : pages.at(at).cells) {
-            paintCell(painter, cell, dotsPerMm);
+            paintCell(painter, cell, dotsPerMm, fonts);
         }
     }
     return painter.end();

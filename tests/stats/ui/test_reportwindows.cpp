@@ -9,13 +9,13 @@
 #include <QTimer>
 
 #include "core/systemcontroller.h"
-#include "stats/ui/reportpreviewpresenter.h"
-#include "ui/main/list/recordlistpanel.h"
 #include "core/ui/tfrmbaseform.h"
+#include "stats/ui/reportpreviewpresenter.h"
 #include "stats/ui/tfrmreportprint.h"
 #include "stats/ui/tfrmstatbymonth.h"
 #include "support/fixedclock.h"
 #include "support/testledger.h"
+#include "ui/main/list/recordlistpanel.h"
 #include "users/tuser.h"
 
 namespace {
@@ -187,10 +187,12 @@ void TestReportWindows::printCommandOfTheListShowsItsRecordsAndNothingWhenEmpty(
 {
     TestLedger ledger;
     ledger.logIn(QStringLiteral("admin"));
-    ledger.exec(QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
-                               "cUserName) values ('{T}','001','','1','Food','admin')"));
-    ledger.exec(QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
-                               "('M1','Cash','admin')"));
+    ledger.exec(
+        QStringLiteral("insert into EXPENSETYPE (Id,cCode,cParentCode,cType,cName,"
+                       "cUserName) values ('{T}','001','','1','Food','admin')"));
+    ledger.exec(
+        QStringLiteral("insert into MONEYTYPE (cCode,cName,cUserName) values "
+                       "('M1','Cash','admin')"));
     ReportPreviewPresenter presenter(ledger.controller());
     ledger.controller().SetReportPresenter(&presenter);
     RecordListPanel panel(ledger.controller());
