@@ -9,6 +9,7 @@
 #include "core/singleinstance.h"
 #include "core/systemcontroller.h"
 #include "core/ui/ledgerwickapplication.h"
+#include "stats/ui/reportpreviewpresenter.h"
 #include "ui/main/applicationflow.h"
 #include "ui/main/programpictures.h"
 #include "ui/main/widgetprompter.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     TSystemController controller;
     WidgetPrompter prompter(controller);
     controller.SetPrompter(&prompter);
+    ReportPreviewPresenter reports(controller);
+    controller.SetReportPresenter(&reports);
     app.SetController(&controller);
 
     ApplicationFlow flow(controller, prompter, dataDir, shareDir, QLocale::system());

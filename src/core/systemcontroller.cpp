@@ -11,6 +11,7 @@
 #include "core/storetransaction.h"
 #include "core/zlibcodec.h"
 #include "ledger/shortkey.h"
+#include "stats/reportpresenter.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 
@@ -340,6 +341,21 @@ QString TSystemController::ErrorBoxButtonText() const
     }
     const bool english = HasUserOption() && m_languageName != QLatin1String("Chinese");
     return english ? QStringLiteral("&OK") : QStringLiteral("确定 (&O)");
+}
+
+// --- reports ---------------------------------------------------------------------
+
+void TSystemController::PrintQuery(const SqlCondition& statement, const QString& title)
+{
+    if (!m_reportPresenter || statement.sql.isEmpty()) {
+        return;
+    }
+    // The report runs the statement again on its own; here it only has to show
+    // that there is something to print.
+    if (!GetQuery(statement.sql, statement.values)->next()) {
+        return;
+    }
+    m_reportPresenter->ShowRecordReport(statement, title);
 }
 
 bool TSystemController::LoadVisibleUsers(const QString& userName, const QString& userDisplayName,

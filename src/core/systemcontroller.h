@@ -16,7 +16,9 @@
 #include "core/money.h"
 #include "core/prompter.h"
 #include "core/queryerror.h"
+#include "ledger/list/sqlcondition.h"
 
+class ReportPresenter;
 class SqlRowReader;
 class StoreTransaction;
 class TUser;
@@ -141,6 +143,14 @@ public:
     Money GetFixedIncome(const QString& userName, bool currentMonth);
     Money GetFixedPayout(const QString& userName, bool currentMonth);
 
+    // --- reports ---------------------------------------------------------
+    // The window layer installs the report windows; without them nothing is shown.
+    void SetReportPresenter(ReportPresenter* presenter) { m_reportPresenter = presenter; }
+    // Shows the record report of the statement's rows under `title`, unless the
+    // statement gives no row: an empty list prints nothing and says nothing.
+    // A failing statement throws QueryError.
+    void PrintQuery(const SqlCondition& statement, const QString& title);
+
     // --- visible users ---------------------------------------------------
     // The users whose records `userName` may see, without repeats. When there are
     // any, the user himself is put in front of both lists; returns whether any came.
@@ -183,4 +193,5 @@ private:
     bool m_networkEnabled = true;
     mutable qint64 m_ledgerChanges = 0;
     Prompter* m_prompter = nullptr;
+    ReportPresenter* m_reportPresenter = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "notes/notereminder.h"
 #include "notes/ui/tfrmnotebook.h"
 #include "options/viewsettings.h"
+#include "stats/ui/tfrmstatbymonth.h"
 #include "ui/main/entry/entrypanel.h"
 #include "ui/main/list/recordlistpanel.h"
 #include "ui/main/menu/lookswitcher.h"
@@ -224,7 +225,7 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmShowChildRecordsClick"), [this] { ToggleView(QStringLiteral("mmShowChildRecords")); }},
         {QStringLiteral("mmQueryClick"), later},
         {QStringLiteral("mmStatClick"), later},
-        {QStringLiteral("mmStatByMonthClick"), later},
+        {QStringLiteral("mmStatByMonthClick"), [this] { TfrmStatByMonth::ShowStatByMonth(m_controller, m_controller.CurrentUser->cUserName, this); }},
         {QStringLiteral("mmContrastClick"), later},
         {QStringLiteral("mmForecastClick"), later},
         {QStringLiteral("mmSynWithNetworkClick"), [this, later] { if (NetworkAllowed()) later(); }},

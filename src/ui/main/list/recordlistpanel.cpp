@@ -242,7 +242,10 @@ void RecordListPanel::DeleteSelected()
 
 void RecordListPanel::PrintList()
 {
-    m_controller.ShowOk(m_controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
+    // The report prints the listed records oldest first.
+    const SqlCondition statement =
+        RecordListQuery(m_controller).Statement(m_filter, Qt::AscendingOrder);
+    Run([&] { m_controller.PrintQuery(statement, QString()); });
 }
 
 void RecordListPanel::ExportList()

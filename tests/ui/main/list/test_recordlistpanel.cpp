@@ -129,7 +129,7 @@ private slots:
     void statusAndSummaryTexts();
     void failedRefreshKeepsTheList();
     void columnsFollowTheLanguageAndTheStoredWidths();
-    void doubleClickOpensTheRecordAndPrintIsNotThereYet();
+    void doubleClickOpensTheRecordAndExportIsNotThereYet();
 };
 
 void TestRecordListPanel::withoutGrantsThereAreNoTabs()
@@ -372,7 +372,7 @@ void TestRecordListPanel::columnsFollowTheLanguageAndTheStoredWidths()
     QVERIFY(!again.panel.GridLines());
 }
 
-void TestRecordListPanel::doubleClickOpensTheRecordAndPrintIsNotThereYet()
+void TestRecordListPanel::doubleClickOpensTheRecordAndExportIsNotThereYet()
 {
     ListBooks books;
     const QString food = books.addCategory("001", "1", "Food");
@@ -391,10 +391,9 @@ void TestRecordListPanel::doubleClickOpensTheRecordAndPrintIsNotThereYet()
     QCOMPARE(shownAmount, QStringLiteral("64.50"));
     QVERIFY(!QApplication::activeModalWidget());
 
-    view.panel.PrintList();
     view.panel.ExportList();
     QCOMPARE(books.ledger.prompter().texts(),
-             QStringList(2, message(books, "SystemControl_NoThisFunction")));
+             QStringList(1, message(books, "SystemControl_NoThisFunction")));
 }
 
 QTEST_MAIN(TestRecordListPanel)
