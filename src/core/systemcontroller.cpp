@@ -10,6 +10,7 @@
 #include "core/sqlrowreader.h"
 #include "core/storetransaction.h"
 #include "core/zlibcodec.h"
+#include "stats/exportcommand.h"
 #include "ledger/shortkey.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -376,4 +377,9 @@ QByteArray TSystemController::CompressStream(const QByteArray& content)
 QByteArray TSystemController::DecompressStream(const QByteArray& data, qsizetype offset)
 {
     return ZlibCodec::decompress(data, offset);
+}
+
+void TSystemController::ExportQuery(QSqlQuery& query)
+{
+    ExportCommand(*this).Run(query);
 }

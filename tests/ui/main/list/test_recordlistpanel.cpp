@@ -392,9 +392,8 @@ void TestRecordListPanel::doubleClickOpensTheRecordAndPrintIsNotThereYet()
     QVERIFY(!QApplication::activeModalWidget());
 
     view.panel.PrintList();
-    view.panel.ExportList();
     QCOMPARE(books.ledger.prompter().texts(),
-             QStringList(2, message(books, "SystemControl_NoThisFunction")));
+             QStringList(1, message(books, "SystemControl_NoThisFunction")));
 }
 
 QTEST_MAIN(TestRecordListPanel)
