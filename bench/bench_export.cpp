@@ -1,6 +1,8 @@
 // Times the spreadsheet export of a record list on a generated household ledger:
 // 100,000 records of the administrator (or the count given as the first
 // argument; the second sets the number of runs) written as .xls, .xlsx and .csv.
+// "--chinese" generates a Chinese household; "--keep DIR" leaves the files in
+// DIR to be opened in a spreadsheet program.
 //
 // Each figure is the median of the runs and covers what the export command does
 // after the dialog: running the list statement, reading every row and writing
@@ -17,6 +19,7 @@
 #include <functional>
 
 #include "benchsupport.h"
+#include "core/languagefile.h"
 #include "householdledger.h"
 #include "ledger/list/recordfilter.h"
 #include "ledger/list/recordlistquery.h"
@@ -43,10 +46,18 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int records = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
-    const int runs = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 5;
+    QStringList arguments = app.arguments().mid(1);
+    const bool chinese = arguments.removeAll(QStringLiteral("--chinese")) > 0;
+    QString keep;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--keep"));
+        at >= 0 && at + 1 < arguments.size()) {
+        keep = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
+    const int records = arguments.size() > 0 ? arguments.at(0).toInt() : 100000;
+    const int runs = arguments.size() > 1 ? arguments.at(1).toInt() : 5;
     if (records <= 0 || runs <= 0) {
-        out << "usage: bench_export [records [runs]]\n";
+        out << "usage: bench_export [records [runs]] [--chinese] [--keep DIR]\n";
         return 2;
     }
 
@@ -57,13 +68,20 @@ int main(int argc, char* argv[])
     TSystemController& controller = ledger.controller;
     // The household spreads its records over four users; the administrator's
     // list is cut to the wanted count.
-    if (!HouseholdLedger(controller).Generate(records * 4 + 1000, QDate(2008, 12, 12))) {
+    if (!HouseholdLedger(controller)
+             .Generate(
+                 records * 4 + 1000, QDate(2008, 12, 12),
+                 chinese ? HouseholdNames::Language::Chinese : HouseholdNames::Language::English)) {
         return 1;
     }
     if (!ledger.Reopen()) {
         return 1;
     }
     ledger.LogIn(QStringLiteral("admin"));
+    if (chinese) {
+        controller.SetLanguageRoot(
+            LanguageFile::load(QStringLiteral(LEDGERWICK_SHARE_DIR "/Language/Chinese.lan")));
+    }
 
     RecordFilter filter;
     filter.userName = QStringLiteral("admin");
@@ -83,8 +101,9 @@ int main(int argc, char* argv[])
     const double floorMs = medianMs(runs, [&] {
         auto query = openList();
         listed = 0;
+        const int fields = query->record().count();
         while (query->next()) {
-            for (int column = 0; column < query->record().count(); ++column) {
+            for (int column = 0; column < fields; ++column) {
                 query->value(column);
             }
             ++listed;
@@ -93,7 +112,8 @@ int main(int argc, char* argv[])
     out << "list of " << listed << " records; " << runs << " runs each\n"
         << "  statement, every cell read   " << QString::number(floorMs, 'f', 1) << " ms\n";
 
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(keep.isEmpty() ? temporary.path() : keep);
     const QList<ExportColumn> columns = ExportCommand(controller).RecordColumns();
     for (const char* name : {"list.xls", "list.xlsx", "list.csv"}) {
         const QString fileName = dir.filePath(QString::fromLatin1(name));

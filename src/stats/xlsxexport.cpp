@@ -46,6 +46,12 @@ public:
         }
     }
 
+    // Wide enough for yyyy-mm-dd, which the default width shows as "###".
+    void WidenForDates(int column)
+    {
+        Check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), 11, nullptr));
+    }
+
     void Text(int row, int column, const QString& text)
     {
         Check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
@@ -148,6 +154,11 @@ void XlsxExport::Write(QSqlQuery& query, const QString& fileName,
     const QString temporary = temporaryNameBeside(fileName);
     try {
         Workbook book(temporary);
+        for (int column = 0; column < columns.size(); ++column) {
+            if (columns.at(column).isDate) {
+                book.WidenForDates(column);
+            }
+        }
         for (int column = 0; column < columns.size(); ++column) {
             book.Text(0, column, columns.at(column).title);
         }
