@@ -41,4 +41,8 @@ public:
                                     const QString& filter) = 0;
     virtual QString getSaveFileName(const QString& caption, const QString& directory,
                                     const QString& filter) = 0;
+    // The save dialog that also tells which entry of the filter list the user chose
+    // (its position; -1 when the dialog cannot say).
+    virtual QString getSaveFileNameAndFilter(const QString& caption, const QString& directory,
+                                             const QString& filter, int& chosenFilter);
 };

@@ -10,6 +10,7 @@
 #include "core/sqlrowreader.h"
 #include "core/storetransaction.h"
 #include "core/zlibcodec.h"
+#include "stats/exportcommand.h"
 #include "ledger/shortkey.h"
 #include "stats/reportpresenter.h"
 #include "users/tuser.h"
@@ -402,4 +403,9 @@ QByteArray TSystemController::CompressStream(const QByteArray& content)
 QByteArray TSystemController::DecompressStream(const QByteArray& data, qsizetype offset)
 {
     return ZlibCodec::decompress(data, offset);
+}
+
+void TSystemController::ExportQuery(QSqlQuery& query)
+{
+    ExportCommand(*this).Run(query);
 }

@@ -163,6 +163,12 @@ public:
     static QByteArray CompressStream(const QByteArray& content);
     static QByteArray DecompressStream(const QByteArray& data, qsizetype offset = 0);
 
+    // --- export ---------------------------------------------------------------
+    // The export command of the record lists (ExportCommand): writes the query's
+    // records to a spreadsheet file the user chooses. Nothing happens for an
+    // empty query; a file that cannot be written is reported in the error box.
+    void ExportQuery(QSqlQuery& query);
+
     // --- network settings --------------------------------------------------
     bool NetworkEnabled() const { return m_networkEnabled; }
     void SetNetworkEnabled(bool enabled) { m_networkEnabled = enabled; }

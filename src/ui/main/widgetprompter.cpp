@@ -125,3 +125,14 @@ QString WidgetPrompter::getSaveFileName(const QString& caption, const QString& d
 {
     return QFileDialog::getSaveFileName(ownerWindow(), caption, directory, filter);
 }
+
+QString WidgetPrompter::getSaveFileNameAndFilter(const QString& caption,
+                                                 const QString& directory,
+                                                 const QString& filter, int& chosenFilter)
+{
+    QString selected;
+    const QString name =
+        QFileDialog::getSaveFileName(ownerWindow(), caption, directory, filter, &selected);
+    chosenFilter = filter.split(QStringLiteral(";;")).indexOf(selected);
+    return name;
+}

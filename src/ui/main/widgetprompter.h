@@ -27,6 +27,8 @@ public:
                             const QString& filter) override;
     QString getSaveFileName(const QString& caption, const QString& directory,
                             const QString& filter) override;
+    QString getSaveFileNameAndFilter(const QString& caption, const QString& directory,
+                                     const QString& filter, int& chosenFilter) override;
 
 private:
     TSystemController& m_controller;

@@ -248,9 +248,14 @@ void RecordListPanel::PrintList()
     Run([&] { m_controller.PrintQuery(statement, QString()); });
 }
 
+// The list's records as the list statement gives them, newest first.
 void RecordListPanel::ExportList()
 {
-    m_controller.ShowOk(m_controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
+    Run([this] {
+        const std::unique_ptr<QSqlQuery> list =
+            RecordListQuery(m_controller).Open(m_filter, Qt::DescendingOrder);
+        m_controller.ExportQuery(*list);
+    });
 }
 
 bool RecordListPanel::eventFilter(QObject* watched, QEvent* event)

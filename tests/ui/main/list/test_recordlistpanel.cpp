@@ -129,7 +129,7 @@ private slots:
     void statusAndSummaryTexts();
     void failedRefreshKeepsTheList();
     void columnsFollowTheLanguageAndTheStoredWidths();
-    void doubleClickOpensTheRecordAndExportIsNotThereYet();
+    void doubleClickOpensTheRecord();
 };
 
 void TestRecordListPanel::withoutGrantsThereAreNoTabs()
@@ -372,7 +372,7 @@ void TestRecordListPanel::columnsFollowTheLanguageAndTheStoredWidths()
     QVERIFY(!again.panel.GridLines());
 }
 
-void TestRecordListPanel::doubleClickOpensTheRecordAndExportIsNotThereYet()
+void TestRecordListPanel::doubleClickOpensTheRecord()
 {
     ListBooks books;
     const QString food = books.addCategory("001", "1", "Food");
@@ -390,10 +390,6 @@ void TestRecordListPanel::doubleClickOpensTheRecordAndExportIsNotThereYet()
     QTest::mouseDClick(view.list->viewport(), Qt::LeftButton, {}, line.center());
     QCOMPARE(shownAmount, QStringLiteral("64.50"));
     QVERIFY(!QApplication::activeModalWidget());
-
-    view.panel.ExportList();
-    QCOMPARE(books.ledger.prompter().texts(),
-             QStringList(1, message(books, "SystemControl_NoThisFunction")));
 }
 
 QTEST_MAIN(TestRecordListPanel)
