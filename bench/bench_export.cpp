@@ -26,22 +26,6 @@
 #include "stats/exportcommand.h"
 #include "stats/exporterror.h"
 
-namespace {
-
-double medianMs(int runs, const std::function<void()>& step)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        samples.push_back(timer.nsecsElapsed() / 1.0e6);
-    }
-    return Median(samples);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -98,7 +82,7 @@ int main(int argc, char* argv[])
     };
 
     int listed = 0;
-    const double floorMs = medianMs(runs, [&] {
+    const double floorMs = MedianMs(runs, [&] {
         auto query = openList();
         listed = 0;
         const int fields = query->record().count();
@@ -118,7 +102,7 @@ int main(int argc, char* argv[])
     for (const char* name : {"list.xls", "list.xlsx", "list.csv"}) {
         const QString fileName = dir.filePath(QString::fromLatin1(name));
         bool failed = false;
-        const double exportMs = medianMs(runs, [&] {
+        const double exportMs = MedianMs(runs, [&] {
             auto query = openList();
             query->next();
             try {

@@ -34,18 +34,6 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& step)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        samples.push_back(timer.nsecsElapsed() / 1.0e6);
-    }
-    return Median(samples);
-}
-
 QString ms(double value)
 {
     return QString::number(value, 'f', 1) + QStringLiteral(" ms");
@@ -107,17 +95,17 @@ int main(int argc, char* argv[])
         filter.withSubcategories = c.withSubcategories;
 
         bool refreshed = true;
-        const double panelMs = medianMs(runs, [&] { refreshed = panel.RefreshList() && refreshed; });
+        const double panelMs = MedianMs(runs, [&] { refreshed = panel.RefreshList() && refreshed; });
         const int listed = panel.ListedRecords().size();
 
         int read = 0;
-        const double floorMs = medianMs(runs, [&] {
+        const double floorMs = MedianMs(runs, [&] {
             // Read as cheaply as the program can: the list's own reader, nothing else.
             read = RecordListQuery(controller).ReadRecords(filter).size();
         });
         // The summary strip's figures over the user's whole ledger: the part of
         // every refresh that does not depend on how many lines are listed.
-        const double summaryMs = medianMs(
+        const double summaryMs = MedianMs(
             runs, [&] { RecordListQuery(controller).UserSummary(filter.userName); });
         if (!refreshed || read != listed) {
             out << c.name << ": FAILED (refresh " << (refreshed ? "ran" : "failed") << ", listed "

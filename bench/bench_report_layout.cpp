@@ -20,22 +20,6 @@
 #include "stats/ui/reportfontmeasure.h"
 #include "stats/ui/reportpdffile.h"
 
-namespace {
-
-double medianMs(int runs, const std::function<void()>& step)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        samples.push_back(timer.nsecsElapsed() / 1.0e6);
-    }
-    return Median(samples);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -63,9 +47,9 @@ int main(int argc, char* argv[])
         {}};
     const RecordReport report(ledger.controller);
     QList<RecordReport::Line> lines;
-    const double reading = medianMs(runs, [&] { lines = report.Load(statement); });
+    const double reading = MedianMs(runs, [&] { lines = report.Load(statement); });
     QList<ReportLayout::Page> pages;
-    const double layingOut = medianMs(runs, [&] {
+    const double layingOut = MedianMs(runs, [&] {
         const ReportFontMeasure measure;
         ReportLayout layout(measure);
         report.Build(lines, QString(), layout);

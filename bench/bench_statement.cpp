@@ -15,22 +15,6 @@
 #include "householdledger.h"
 #include "stats/monthlystatement.h"
 
-namespace {
-
-double medianMs(int runs, const std::function<void()>& step)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        samples.push_back(timer.nsecsElapsed() / 1.0e6);
-    }
-    return Median(samples);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -52,7 +36,7 @@ int main(int argc, char* argv[])
         int rows = 0;
         const int owned = ledger.controller.GetIntValue(
             QStringLiteral("select count(*) from EXPENSE where cUserName=?"), {admin});
-        const double time = medianMs(runs, [&] { rows = int(statement.Load(admin).size()); });
+        const double time = MedianMs(runs, [&] { rows = int(statement.Load(admin).size()); });
         out << label << ": " << owned << " records, " << rows
             << " months: " << QString::number(time, 'f', 1) << " ms\n";
         out.flush();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <vector>
@@ -43,6 +45,19 @@ inline double Median(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
     return samples.empty() ? 0.0 : samples[samples.size() / 2];
+}
+
+// The median time of `runs` runs of `step`, in milliseconds.
+inline double MedianMs(int runs, const std::function<void()>& step)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        samples.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    return Median(samples);
 }
 
 // A fresh copy of the installation's ledger in a temporary folder, opened on the
