@@ -266,8 +266,7 @@ void TfrmZoomChart::FitMarks()
             QTextDocumentFragment plain = QTextDocumentFragment::fromHtml(line);
             width = std::max(width, metrics.horizontalAdvance(plain.toPlainText()));
         }
-        // The chart draws a mark a little larger than its bare text.
-        sizes.append(QSizeF(width + 6, metrics.height() * lines.size() + 4));
+        sizes.append(PieLabelLayout::MarkSize(QSizeF(width, metrics.height() * lines.size())));
     }
     const QList<bool> visible = PieLabelLayout::VisibleMarks(values, sizes, radius, room);
     for (qsizetype position = 0; position < pie->count(); ++position) {

@@ -109,8 +109,6 @@ const QColor sliceColours[] = {
     QColor(0xd62728), QColor(0x2ca02c), QColor(0x9467bd), QColor(0x8c564b), QColor(0xe377c2),
     QColor(0x17becf), QColor(0xbcbd22), QColor(0xaec7e8), QColor(0xffbb78), QColor(0x98df8a)};
 const QColor otherColour(0x9e9e9e);
-// The chart draws a mark a little larger than its bare text.
-const QSizeF markPadding(6, 4);
 
 QList<QColor> coloursOf(const ChartGrouping::GroupedSlices& grouped)
 {
@@ -569,7 +567,7 @@ void NavigationPanel::FitPieToArea()
     QList<QSizeF> sizes;
     for (const QPieSlice* pie : pies) {
         values.append(pie->value());
-        sizes.append(QFontMetricsF(pie->labelFont()).size(0, pie->label()) + markPadding);
+        sizes.append(PieLabelLayout::MarkSize(QFontMetricsF(pie->labelFont()).size(0, pie->label())));
     }
     const QList<bool> visible = PieLabelLayout::VisibleMarks(values, sizes, radius, room);
     for (qsizetype position = 0; position < pies.size(); ++position) {

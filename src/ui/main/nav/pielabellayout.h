@@ -17,6 +17,10 @@ public:
     // How far the arm reaches beyond the pie, as a share of the radius.
     static constexpr double ArmShare = 0.15;
 
+    // The room the chart takes for a mark of the given text size: a little more than
+    // the bare text, and enough that the chart never has to shorten it to "34....".
+    static QSizeF MarkSize(const QSizeF& textSize) { return textSize + QSizeF(12, 4); }
+
     // `values` in the pie's order (clockwise from twelve o'clock), `markSizes` the
     // size of each mark's text; true for each slice that may show its mark. A mark
     // must lie within `room` (relative to the pie's centre) when that is given:
