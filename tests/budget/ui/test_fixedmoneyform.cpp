@@ -14,6 +14,7 @@
 #include "budget/ui/tfrmfixedmoney.h"
 #include "core/ui/ttreelist.h"
 #include "support/fixedclock.h"
+#include "support/shownlistform.h"
 #include "support/testledger.h"
 #include "users/tuseroption.h"
 
@@ -41,28 +42,10 @@ QString message(TestLedger& ledger, const QString& name)
     return ledger.controller().SystemMessage(name);
 }
 
-class Dialog {
+class Dialog : public ShownListForm<TfrmFixedMoney> {
 public:
-    Dialog(TestLedger& ledger, bool showAll)
-        : form(TfrmBaseForm::Create<TfrmFixedMoney>(ledger.controller(), admin, showAll))
-    {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the dialog did not become active");
-        }
-    }
+    Dialog(TestLedger& ledger, bool showAll) : ShownListForm(ledger, admin, showAll) {}
 
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-
-    TTreeList* list() const { return get<TTreeList>("vtMain"); }
     QComboBox* type() const { return get<QComboBox>("cbType"); }
     QComboBox* kind() const { return get<QComboBox>("cbExpenseType"); }
     QLineEdit* number() const { return get<QLineEdit>("edtYear"); }
@@ -70,11 +53,8 @@ public:
     QLineEdit* remark() const { return get<QLineEdit>("edtRemark"); }
     QCheckBox* spread() const { return get<QCheckBox>("ckbSetToEveryMonth"); }
     QString numberCaption() const { return get<QLabel>("lbYear")->text(); }
+    quint8 state() const { return form->State(); }
 
-    void click(const char* button) const
-    {
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
-    }
     // Picks an item of a selector as the user does, with the arrow keys.
     static void choose(QComboBox* selector, int steps)
     {
@@ -82,39 +62,6 @@ public:
             QTest::keyClick(selector, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
         }
     }
-    static void retype(QWidget* editor, const QString& text)
-    {
-        QTest::mouseClick(editor, Qt::LeftButton);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-    }
-    QString focusedName() const
-    {
-        for (QWidget* focused = form->focusWidget(); focused; focused = focused->parentWidget()) {
-            if (!focused->objectName().isEmpty() && !focused->objectName().startsWith("qt_")) {
-                return focused->objectName();
-            }
-        }
-        return QString();
-    }
-    QStringList column(int column) const
-    {
-        QStringList texts;
-        for (const QModelIndex& row : list()->AllRows()) {
-            texts << list()->Text(row, column);
-        }
-        return texts;
-    }
-    void clickHead(int column) const
-    {
-        QHeaderView* header = list()->header();
-        const QPoint head(header->sectionViewportPosition(column) + 10, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, head);
-    }
-    quint8 state() const { return form->State(); }
-
-    std::unique_ptr<TfrmFixedMoney> form;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "budget/ui/tfrmwarningmoney.h"
 #include "core/ui/ttreelist.h"
 #include "support/fixedclock.h"
+#include "support/shownlistform.h"
 #include "support/testledger.h"
 #include "users/tuseroption.h"
 
@@ -42,74 +43,16 @@ QString message(TestLedger& ledger, const char* name)
 }
 
 // The dialog as the user sees it: found by the controls' names.
-class Dialog {
+class Dialog : public ShownListForm<TfrmWarningMoney> {
 public:
-    Dialog(TestLedger& ledger, bool showAll)
-        : form(TfrmBaseForm::Create<TfrmWarningMoney>(ledger.controller(), admin, showAll))
-    {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the dialog did not become active");
-        }
-    }
+    Dialog(TestLedger& ledger, bool showAll) : ShownListForm(ledger, admin, showAll) {}
 
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-
-    TTreeList* list() const { return get<TTreeList>("vtMain"); }
     QComboBox* type() const { return get<QComboBox>("cbType"); }
     QComboBox* operation() const { return get<QComboBox>("cbOperation"); }
     QLineEdit* year() const { return get<QLineEdit>("edtYear"); }
     QLineEdit* month() const { return get<QLineEdit>("edtMonth"); }
     QLineEdit* amount() const { return get<QLineEdit>("edtMoney"); }
     QLineEdit* remark() const { return get<QLineEdit>("edtRemark"); }
-
-    void click(const char* button) const
-    {
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
-    }
-    // Replaces what an editor shows as the user does; an empty text clears it.
-    static void retype(QWidget* editor, const QString& text)
-    {
-        QTest::mouseClick(editor, Qt::LeftButton);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        }
-        QTest::keyClicks(editor, text);
-    }
-    QString focusedName() const
-    {
-        for (QWidget* focused = form->focusWidget(); focused; focused = focused->parentWidget()) {
-            if (!focused->objectName().isEmpty() && !focused->objectName().startsWith("qt_")) {
-                return focused->objectName();
-            }
-        }
-        return QString();
-    }
-    QStringList column(int column) const
-    {
-        QStringList texts;
-        for (const QModelIndex& row : list()->AllRows()) {
-            texts << list()->Text(row, column);
-        }
-        return texts;
-    }
-    void clickHead(int column) const
-    {
-        QHeaderView* header = list()->header();
-        const QPoint head(header->sectionViewportPosition(column) + 10, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, head);
-    }
-
-    std::unique_ptr<TfrmWarningMoney> form;
 };
 
 }  // namespace
