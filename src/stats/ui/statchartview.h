@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QChartView>
+
+// A chart of the statistics windows. Charts paint themselves, so a skin's style
+// sheet does not reach them: after each rebuild the chart takes the colours of
+// the window it sits in (background, text, a faint grid), so that a dark skin
+// gets a dark chart.
+class StatChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit StatChartView(QWidget* parent = nullptr);
+
+    // An empty chart: nothing computed yet, or nothing to show.
+    void Clear();
+
+protected:
+    // A new, empty chart in place of the shown one.
+    QChart* NewChart(const QString& title);
+    void ApplyPalette();
+};
