@@ -125,9 +125,12 @@ CREATE TABLE EXPENSE (
 -- the amount rides along so that the sums never visit the table.
 CREATE INDEX IX_EXPENSE_User_Type_Date_Money ON EXPENSE (cUserName, cType, dDate, fMoney);
 CREATE INDEX IX_EXPENSE_User_Date ON EXPENSE (cUserName, dDate);
--- One category's records, newest first, without reading the rest of the kind.
-CREATE INDEX IX_EXPENSE_User_Type_Code_Date ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate);
-CREATE INDEX IX_EXPENSE_TypeId ON EXPENSE (cExpenseTypeId);
+-- One category's records, newest first, without reading the rest of the kind;
+-- with the amount, the statistics sum a kind per category from the index alone.
+CREATE INDEX IX_EXPENSE_User_Type_Code_Date ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate, fMoney);
+-- A category's records by its id; the forecast sums one category's days from
+-- the index alone.
+CREATE INDEX IX_EXPENSE_TypeId_User_Type_Date_Money ON EXPENSE (cExpenseTypeId, cUserName, cType, dDate, fMoney);
 CREATE INDEX IX_EXPENSE_MoneyType ON EXPENSE (cMoneyType);
 
 CREATE TABLE EXPENSETYPE (
