@@ -81,6 +81,7 @@ void TfrmBaseStat::BuildControls()
     tcMain->setObjectName(QStringLiteral("tcMain"));
     tcMain->setShape(QTabBar::RoundedSouth);
     tcMain->setDrawBase(false);
+    tcMain->setExpanding(false);
 
     Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -171,9 +172,8 @@ void TfrmBaseStat::showEvent(QShowEvent* event)
     }
     m_shownOnce = true;
     if (spMain->count() > 1) {
-        // The lines are what the window is for: they get the larger part.
         const int height = spMain->height();
-        spMain->setSizes({height * 3 / 5, height - height * 3 / 5});
+        spMain->setSizes({height / 2, height - height / 2});
     }
     pcMain->setCurrentIndex(0);
     if (tcMain->count() > 0) {

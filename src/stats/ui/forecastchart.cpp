@@ -70,11 +70,13 @@ void ForecastChart::ShowLine(const QString& title, const QList<ForecastSeries::E
     auto* amounts = new QValueAxis;
     amounts->setRange(low, high > low ? high : low + 1);
     amounts->applyNiceNumbers();
+    // Few labels: a short chart has no room for more, and crowded labels are elided.
+    amounts->setTickCount(3);
     amounts->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(amounts, Qt::AlignLeft);
     for (QAbstractSeries* shown : chart->series()) {
         shown->attachAxis(periods);
         shown->attachAxis(amounts);
     }
-    ApplyPalette();
+    ApplyLook();
 }

@@ -23,7 +23,7 @@ QChart* StatChartView::NewChart(const QString& title)
     return fresh;
 }
 
-void StatChartView::ApplyPalette()
+void StatChartView::ApplyLook()
 {
     const QColor background = palette().color(QPalette::Window);
     const QColor text = palette().color(QPalette::WindowText);
@@ -36,7 +36,12 @@ void StatChartView::ApplyPalette()
     shown->setPlotAreaBackgroundVisible(false);
     shown->setTitleBrush(text);
     shown->legend()->setLabelColor(text);
+    QFont title = font();
+    title.setBold(true);
+    shown->setTitleFont(title);
+    shown->legend()->setFont(font());
     for (QAbstractAxis* axis : shown->axes()) {
+        axis->setLabelsFont(font());
         axis->setLabelsColor(text);
         axis->setLinePenColor(grid);
         axis->setGridLineColor(grid);
@@ -46,5 +51,5 @@ void StatChartView::ApplyPalette()
 void StatChartView::Clear()
 {
     NewChart(QString());
-    ApplyPalette();
+    ApplyLook();
 }

@@ -2,10 +2,11 @@
 
 #include <QChartView>
 
-// A chart of the statistics windows. Charts paint themselves, so a skin's style
-// sheet does not reach them: after each rebuild the chart takes the colours of
-// the window it sits in (background, text, a faint grid), so that a dark skin
-// gets a dark chart.
+// A chart of the statistics windows. Charts paint themselves, so neither a
+// skin's style sheet nor the window's font reach them: after each rebuild the
+// chart takes the colours of the window it sits in (background, text, a faint
+// grid), so that a dark skin gets a dark chart, and its font, so that Chinese
+// names are measured in the font that draws them.
 class StatChartView : public QChartView {
     Q_OBJECT
 public:
@@ -17,5 +18,5 @@ public:
 protected:
     // A new, empty chart in place of the shown one.
     QChart* NewChart(const QString& title);
-    void ApplyPalette();
+    void ApplyLook();
 };

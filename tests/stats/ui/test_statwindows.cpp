@@ -5,7 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QDateEdit>
-#include <QHorizontalBarSeries>
+#include <QAbstractBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -296,20 +296,20 @@ void TestStatWindows::contrastComparesLastMonthWithThisMonthUntilToday()
     QCOMPARE(linesOf(form.get(), "ScrollBox2"),
              QStringList({"Total income: [0.00]", "By category"}));
 
-    // The chart pairs the page's categories, the largest on top (drawn last).
+    // The chart pairs the page's categories, the largest first.
     auto* chart = get<ContrastChart>(form.get(), "chtContrast");
-    const auto bars = static_cast<QHorizontalBarSeries*>(chart->chart()->series().at(0))->barSets();
+    const auto bars = static_cast<QAbstractBarSeries*>(chart->chart()->series().at(0))->barSets();
     QCOMPARE(bars.size(), 2);
     QCOMPARE(bars.at(0)->label(), QStringLiteral("2026-02-01 to 2026-02-28"));
-    QCOMPARE(bars.at(0)->at(0), 20.0);  // Food
-    QCOMPARE(bars.at(1)->at(0), 40.0);
-    QCOMPARE(bars.at(0)->at(1), 0.0);   // Rent
-    QCOMPARE(bars.at(1)->at(1), 500.0);
+    QCOMPARE(bars.at(0)->at(0), 0.0);  // Rent
+    QCOMPARE(bars.at(1)->at(0), 500.0);
+    QCOMPARE(bars.at(0)->at(1), 20.0);  // Food
+    QCOMPARE(bars.at(1)->at(1), 40.0);
 
     // The income page's chart has nothing to pair.
     QTest::mouseClick(get<QTabWidget>(form.get(), "pcMain")->tabBar(), Qt::LeftButton, {},
                       get<QTabWidget>(form.get(), "pcMain")->tabBar()->tabRect(1).center());
-    QCOMPARE(static_cast<QHorizontalBarSeries*>(chart->chart()->series().at(0))
+    QCOMPARE(static_cast<QAbstractBarSeries*>(chart->chart()->series().at(0))
                  ->barSets()
                  .at(0)
                  ->count(),
