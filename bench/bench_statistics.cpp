@@ -38,8 +38,7 @@ public:
 bool OpenHousehold(BenchLedger& ledger, int records, QTextStream& out)
 {
     const QString folder = QDir::temp().filePath(QStringLiteral("ledgerwick-bench-statistics"));
-    const QString kept =
-        QDir(folder).filePath(QStringLiteral("household-%1.dat").arg(records));
+    const QString kept = QDir(folder).filePath(QStringLiteral("household-%1.dat").arg(records));
     if (!ledger.Open()) {
         return false;
     }
@@ -89,8 +88,9 @@ int main(int argc, char* argv[])
             const auto range = ForecastSeries(controller).LoadRange(admin);
             lines = 0;
             for (const char* kind : {"0", "1"}) {
-                const auto result = ForecastComputation(controller).Compute(
-                    admin, QString::fromLatin1(kind), range, settings, lastDay);
+                const auto result =
+                    ForecastComputation(controller)
+                        .Compute(admin, QString::fromLatin1(kind), range, settings, lastDay);
                 lines += int(result.categories.size()) + 1;
             }
         });
@@ -116,8 +116,8 @@ int main(int argc, char* argv[])
             const double taken = MedianMs(runs, [&] {
                 for (const char* kind : {"0", "1"}) {
                     ContrastStatistics(controller).Compute(admin, QString::fromLatin1(kind), first);
-                    ContrastStatistics(controller).Compute(admin, QString::fromLatin1(kind),
-                                                           second);
+                    ContrastStatistics(controller)
+                        .Compute(admin, QString::fromLatin1(kind), second);
                 }
             });
             out << "  contrast, " << what << ": " << QString::number(taken, 'f', 1) << " ms\n";

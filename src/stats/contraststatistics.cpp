@@ -7,9 +7,7 @@
 #include "core/datetext.h"
 #include "core/systemcontroller.h"
 
-ContrastStatistics::ContrastStatistics(TSystemController& controller) : m_controller(controller)
-{
-}
+ContrastStatistics::ContrastStatistics(TSystemController& controller) : m_controller(controller) {}
 
 std::pair<ContrastStatistics::Period, ContrastStatistics::Period>
 ContrastStatistics::DefaultPeriods(const QDate& today)

@@ -34,11 +34,11 @@ private:
     QString Text(const char* element) const;
     void AddCategoryTotals(const QString& userName, const QString& kind,
                            QList<StatLine>& lines) const;
-    void AddFixed(Money current, Money sinceFirst, const char* currentLabel,
-                  const char* totalLabel, QList<StatLine>& lines) const;
+    void AddFixed(Money current, Money sinceFirst, const char* currentLabel, const char* totalLabel,
+                  QList<StatLine>& lines) const;
     void AddMonthLimits(const QString& userName, QList<StatLine>& lines) const;
-    void AddCategoryLimits(const QString& userName, const QString& fundType,
-                           const char* heading, QList<StatLine>& lines) const;
+    void AddCategoryLimits(const QString& userName, const QString& fundType, const char* heading,
+                           QList<StatLine>& lines) const;
 
     TSystemController& m_controller;
 };

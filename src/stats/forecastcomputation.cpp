@@ -29,12 +29,9 @@ ForecastComputation::ForecastComputation(TSystemController& controller) : m_cont
 {
 }
 
-ForecastComputation::KindResult ForecastComputation::Compute(const QString& userName,
-                                                             const QString& kind,
-                                                             const ForecastSeries::Range& range,
-                                                             const Settings& settings,
-                                                             const QDate& today,
-                                                             const Progress& progress) const
+ForecastComputation::KindResult ForecastComputation::Compute(
+    const QString& userName, const QString& kind, const ForecastSeries::Range& range,
+    const Settings& settings, const QDate& today, const Progress& progress) const
 {
     // The categories with records of the kind. Only which they are matters here,
     // not their sums: a probe per category finds that without reading the records.
@@ -63,21 +60,18 @@ ForecastComputation::KindResult ForecastComputation::Compute(const QString& user
     return result;
 }
 
-ForecastComputation::Line ForecastComputation::Forecast(const QString& userName,
-                                                        const QString& kind,
-                                                        const QString& categoryId,
-                                                        const ForecastSeries::Range& range,
-                                                        const Settings& settings,
-                                                        const QDate& today) const
+ForecastComputation::Line ForecastComputation::Forecast(
+    const QString& userName, const QString& kind, const QString& categoryId,
+    const ForecastSeries::Range& range, const Settings& settings, const QDate& today) const
 {
     Line line;
     line.categoryId = categoryId;
     const Money defaultAmount =
         kind == incomeKind ? settings.defaultIncome : settings.defaultPayout;
     try {
-        line.series = ForecastSeries(m_controller)
-                          .Build(userName, kind, categoryId, range, settings.mode,
-                                 defaultAmount, today);
+        line.series =
+            ForecastSeries(m_controller)
+                .Build(userName, kind, categoryId, range, settings.mode, defaultAmount, today);
     } catch (const QueryError&) {
         line.fit = GreyModel::Failed(QStringLiteral("E006"));
         return line;

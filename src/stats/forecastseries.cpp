@@ -26,8 +26,7 @@ int ForecastSeries::WeekOfYear(const QDate& date)
 ForecastSeries::Range ForecastSeries::LoadRange(const QString& userName) const
 {
     const auto query = m_controller.GetQuery(
-        QStringLiteral("select min(dDate), max(dDate) from EXPENSE where cUserName=?"),
-        {userName});
+        QStringLiteral("select min(dDate), max(dDate) from EXPENSE where cUserName=?"), {userName});
     Range range;
     if (query->next()) {
         const auto first = DateText::parseDate(query->value(0).toString());

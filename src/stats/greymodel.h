@@ -23,13 +23,13 @@ public:
 
     struct Result {
         Grade grade = Grade::None;
-        QString errorCode;        // "E002" ... when grade is None; empty otherwise
-        double a = 0;             // development coefficient
-        double u = 0;             // grey input
-        double forecast = 0;      // the sum of the fitted values over the horizon
-        double c = 0;             // posterior-error ratio S2 / S1
-        double p = 0;             // small-error probability
-        QVector<double> fitted;   // x̂0(1) ... x̂0(n + H); empty without a fit
+        QString errorCode;       // "E002" ... when grade is None; empty otherwise
+        double a = 0;            // development coefficient
+        double u = 0;            // grey input
+        double forecast = 0;     // the sum of the fitted values over the horizon
+        double c = 0;            // posterior-error ratio S2 / S1
+        double p = 0;            // small-error probability
+        QVector<double> fitted;  // x̂0(1) ... x̂0(n + H); empty without a fit
     };
 
     // Fits the series and sums the model's values over the next `horizon`

@@ -119,15 +119,14 @@ void TestStatistics::greyModelGivesCodesNeverNonFiniteNumbers_data()
     QTest::newRow("one value") << QVector<double>{50} << QStringList{"E002"};
     QTest::newRow("two values") << QVector<double>{100, 120} << QStringList{"E002"};
     QTest::newRow("two zeros") << QVector<double>{0, 0} << QStringList{"E002"};
-    QTest::newRow("constant") << QVector<double>{80, 80, 80, 80, 80}
-                              << QStringList{"E003", "E006"};
+    QTest::newRow("constant") << QVector<double>{80, 80, 80, 80, 80} << QStringList{"E003", "E006"};
     QTest::newRow("all zero") << QVector<double>{0, 0, 0, 0} << QStringList{"E002", "E006"};
     QTest::newRow("overflowing") << QVector<double>{1e300, 1e307, 1e308, 1e308}
                                  << QStringList{"E006"};
     QTest::newRow("zeros then a value") << QVector<double>{0, 0, 0, 10} << QStringList();
     QTest::newRow("alternating") << QVector<double>{100, 0, 100, 0, 100} << QStringList();
-    QTest::newRow("a year of weeks") << QVector<double>(52, 10.0) + QVector<double>{500}
-                                     << QStringList();
+    QTest::newRow("a year of weeks")
+        << QVector<double>(52, 10.0) + QVector<double>{500} << QStringList();
 }
 
 void TestStatistics::greyModelGivesCodesNeverNonFiniteNumbers()
@@ -207,8 +206,9 @@ void TestStatistics::monthlySeriesFillsPastYearsFromTheirFirstMonthAndThisYearTo
     QCOMPARE(ForecastSeries::Amounts(entries).size(), 15);
 
     // Nothing of the kind: no series at all, not a series of defaults.
-    QVERIFY(series.Build(QStringLiteral("admin"), QStringLiteral("0"), QString(), range,
-                         Mode::ByMonth, money("7"), clock.today())
+    QVERIFY(series
+                .Build(QStringLiteral("admin"), QStringLiteral("0"), QString(), range,
+                       Mode::ByMonth, money("7"), clock.today())
                 .isEmpty());
 }
 
@@ -275,8 +275,8 @@ void TestStatistics::kindWithoutRecordsForecastsNothingWithE001()
     home.add("{FOOD}", "40.00", "2026-01-06");
     ForecastComputation computation(home.controller());
     const auto range = ForecastSeries(home.controller()).LoadRange(QStringLiteral("admin"));
-    const auto income = computation.Compute(QStringLiteral("admin"), QStringLiteral("0"), range,
-                                            {}, clock.today());
+    const auto income =
+        computation.Compute(QStringLiteral("admin"), QStringLiteral("0"), range, {}, clock.today());
     QVERIFY(income.categories.isEmpty());
     QCOMPARE(income.CategorySum(), Money());
     QCOMPARE(income.overall.Forecast(), Money());
@@ -284,14 +284,13 @@ void TestStatistics::kindWithoutRecordsForecastsNothingWithE001()
              QStringLiteral("Not possible (E001)"));
 
     // A user without any record at all: the same, for both kinds.
-    const auto nobody = computation.Compute(QStringLiteral("other"), QStringLiteral("1"),
-                                            ForecastSeries(home.controller())
-                                                .LoadRange(QStringLiteral("nobody")),
-                                            {}, clock.today());
+    const auto nobody = computation.Compute(
+        QStringLiteral("other"), QStringLiteral("1"),
+        ForecastSeries(home.controller()).LoadRange(QStringLiteral("nobody")), {}, clock.today());
     QCOMPARE(nobody.overall.fit.errorCode, QStringLiteral("E001"));
     // One month of payouts: too short a series to fit.
-    const auto payout = computation.Compute(QStringLiteral("admin"), QStringLiteral("1"), range,
-                                            {}, QDate(2026, 1, 20));
+    const auto payout = computation.Compute(QStringLiteral("admin"), QStringLiteral("1"), range, {},
+                                            QDate(2026, 1, 20));
     QCOMPARE(ForecastComputation::GradeText(home.controller(), payout.categories.at(0).fit),
              QStringLiteral("Not possible (E002)"));
 }
@@ -318,10 +317,10 @@ void TestStatistics::customStatisticsSectionsAppearOnlyWithFigures()
     home.add("{FOOD}", "12.50", "2026-06-01");
     home.add("{OFOOD}", "99.00", "2026-06-01", QStringLiteral("other"));
     // Only warning lines among the category limits, one of them 0 (no limit).
-    home.ledger.exec(QStringLiteral(
-        "update EXPENSETYPE set cFundType='1', fMoney=300 where Id='{FOOD}';"));
-    home.ledger.exec(QStringLiteral(
-        "update EXPENSETYPE set cFundType='1', fMoney=0 where Id='{RENT}';"));
+    home.ledger.exec(
+        QStringLiteral("update EXPENSETYPE set cFundType='1', fMoney=300 where Id='{FOOD}';"));
+    home.ledger.exec(
+        QStringLiteral("update EXPENSETYPE set cFundType='1', fMoney=0 where Id='{RENT}';"));
     // A fixed income of this month.
     home.ledger.exec(QStringLiteral(
         "insert into FIXEDMONEY (Id,cUserName,cType,cExpenseType,cYear,fMoney) values "
@@ -329,22 +328,22 @@ void TestStatistics::customStatisticsSectionsAppearOnlyWithFigures()
 
     CustomStatistics::Pages pages;
     CustomStatistics(home.controller()).Compute(QStringLiteral("admin"), pages);
-    QCOMPARE(pages.income.mid(0, 4),
-             QList<StatLine>({StatLine::Amount("Total income:", money("2200")),
-                              StatLine::Heading("By category"),
-                              StatLine::Amount("Salary", money("2000")),
-                              StatLine::Amount("Bonus", money("200"))}));
+    QCOMPARE(
+        pages.income.mid(0, 4),
+        QList<StatLine>(
+            {StatLine::Amount("Total income:", money("2200")), StatLine::Heading("By category"),
+             StatLine::Amount("Salary", money("2000")), StatLine::Amount("Bonus", money("200"))}));
     QCOMPARE(pages.income.mid(4, 2),
              QList<StatLine>({StatLine::Separator(400),
                               StatLine::Amount("Fixed income this month:", money("500"))}));
     QCOMPARE(pages.income.last().label, QStringLiteral("Fixed income to date:"));
     // No fixed payout, no month quota or warning line, no category quota.
-    QCOMPARE(pages.payout,
-             QList<StatLine>({StatLine::Amount("Total payout:", money("12.5")),
-                              StatLine::Heading("By category"),
-                              StatLine::Amount("Food", money("12.5")), StatLine::Separator(200),
-                              StatLine::Label("Category warning lines"),
-                              StatLine::Amount("Food", money("300"))}));
+    QCOMPARE(
+        pages.payout,
+        QList<StatLine>({StatLine::Amount("Total payout:", money("12.5")),
+                         StatLine::Heading("By category"), StatLine::Amount("Food", money("12.5")),
+                         StatLine::Separator(200), StatLine::Label("Category warning lines"),
+                         StatLine::Amount("Food", money("300"))}));
 }
 
 void TestStatistics::defaultContrastPeriods_data()
@@ -393,8 +392,8 @@ void TestStatistics::contrastIncludesTheEndDayAndListsEachPeriodsCategories()
     QCOMPARE(contrast.Compute(admin, QStringLiteral("0"), february).total, Money());
 
     // A period that ends before it starts holds nothing.
-    const auto reversed = contrast.Compute(admin, QStringLiteral("1"),
-                                           {QDate(2026, 3, 15), QDate(2026, 2, 1)});
+    const auto reversed =
+        contrast.Compute(admin, QStringLiteral("1"), {QDate(2026, 3, 15), QDate(2026, 2, 1)});
     QCOMPARE(reversed.total, Money());
     QVERIFY(reversed.categories.isEmpty());
     QCOMPARE(ContrastStatistics::PeriodText(march, QStringLiteral("to")),

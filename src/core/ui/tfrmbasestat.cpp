@@ -49,6 +49,15 @@ TfrmBaseStat::TfrmBaseStat(TSystemController& controller, QWidget* parent)
     LoadUserTabs();
 }
 
+TfrmBaseStat::~TfrmBaseStat()
+{
+    // The heir is gone by now, and taking the pages down can still signal a page
+    // or focus change: nothing may reach its handlers any more.
+    disconnect(pcMain, nullptr, this, nullptr);
+    disconnect(tcMain, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 QString TfrmBaseStat::PageKind(int page) const
 {
     return (page == 0) != m_payoutFirst ? incomeKind : payoutKind;

@@ -49,6 +49,7 @@ protected:
     };
 
     explicit TfrmBaseStat(TSystemController& controller, QWidget* parent = nullptr);
+    ~TfrmBaseStat() override;
 
     void DoLoadLanguage() override;
     // The window's computation for the shown user.

@@ -1,9 +1,9 @@
 #include "stats/ui/contrastchart.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QBarSeries>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -37,8 +37,8 @@ int ContrastChart::RoomForCategories() const
 {
     // A category's name needs room under its bars, or it is elided.
     const int character = fontMetrics().averageCharWidth();
-    const int room = (width() - charactersOfAmountAxis * character) /
-                     (charactersPerCategory * character);
+    const int room =
+        (width() - charactersOfAmountAxis * character) / (charactersPerCategory * character);
     return std::clamp(room, 1, std::min(mostCategories, int(m_pairs.size())));
 }
 

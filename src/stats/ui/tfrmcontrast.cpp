@@ -218,9 +218,9 @@ void TfrmContrast::DoStat()
         KindHalves halves;
         halves.first = contrast.Compute(UserName(), kind, first);
         halves.second = contrast.Compute(UserName(), kind, second);
-        const QString totalLabel = controller.Text(
-            statSection, kind == incomeKind ? QStringLiteral("lbTotalIncomeMoney")
-                                            : QStringLiteral("lbTotalPayoutMoney"));
+        const QString totalLabel =
+            controller.Text(statSection, kind == incomeKind ? QStringLiteral("lbTotalIncomeMoney")
+                                                            : QStringLiteral("lbTotalPayoutMoney"));
         const QList<StatLine> firstLines = linesOf(totalLabel, heading, halves.first);
         const QList<StatLine> secondLines = linesOf(totalLabel, heading, halves.second);
         QStringList labels;

@@ -114,8 +114,8 @@ void TfrmForecast::BuildControls()
     dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
     dtpTo = new QDateEdit(gbOther);
     dtpTo->setObjectName(QStringLiteral("dtpTo"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{lbDateRange, lbFrom, lbTo, dtpFrom,
-                                                           dtpTo}) {
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{lbDateRange, lbFrom, lbTo, dtpFrom, dtpTo}) {
         hidden->hide();
     }
 
@@ -170,8 +170,7 @@ void TfrmForecast::DoLoadLanguage()
 void TfrmForecast::ModeChanged()
 {
     const bool byWeek = rbByWeek->isChecked();
-    lbForecastType->setText(
-        Text(byWeek ? "lbForecastByWeekCaption" : "lbForecastByMonthCaption"));
+    lbForecastType->setText(Text(byWeek ? "lbForecastByWeekCaption" : "lbForecastByMonthCaption"));
     lbDefault->setText(Text(byWeek ? "lbWeekDefaultCaption" : "lbMonthDefaultCaption"));
 }
 
@@ -265,8 +264,8 @@ void TfrmForecast::DoStat()
         const ForecastComputation computation(controller);
         const QDate today = Clock::current().today();
         for (const QString& kind : {incomeKind, payoutKind}) {
-            m_results.insert(kind, computation.Compute(UserName(), kind, m_range, settings,
-                                                       today, progress));
+            m_results.insert(
+                kind, computation.Compute(UserName(), kind, m_range, settings, today, progress));
         }
     }
     QStringList names{Text("lbTotalIncomeMoney"), Text("lbTotalPayoutMoney")};
@@ -306,8 +305,7 @@ void TfrmForecast::PlaceKind(const QString& kind, const ForecastComputation::Kin
                Text("PrecisionCaption") + QLatin1Char(':') +
                    ForecastComputation::GradeText(controller, result.overall.fit) +
                    QLatin1Char(')'),
-               QRect(overallLeft + fieldWidth + gap, top, gradeWidth, lineHeight),
-               Qt::AlignLeft);
+               QRect(overallLeft + fieldWidth + gap, top, gradeWidth, lineHeight), Qt::AlignLeft);
 
     top += lineStep;
     PlaceLabel(box, controller.Text(QStringLiteral("CustomStatForm"), QStringLiteral("lbOther")),
@@ -332,8 +330,8 @@ void TfrmForecast::PlaceLine(QWidget* box, int top, const QString& kind, int ind
         grade = ForecastComputation::GradeText(Controller(), line.fit);
     } catch (const std::exception&) {
         forecast = Money();
-        grade = ForecastComputation::GradeText(Controller(),
-                                               GreyModel::Failed(QStringLiteral("E007")));
+        grade =
+            ForecastComputation::GradeText(Controller(), GreyModel::Failed(QStringLiteral("E007")));
     }
     PlaceLabel(box, line.name, QRect(0, top, m_labelWidth, lineHeight), Qt::AlignRight);
     MoneyEdit* field = PlaceAmount(box, forecast, QRect(fieldLeft, top, fieldWidth, lineHeight));
@@ -368,7 +366,7 @@ void TfrmForecast::ShowChart(const QString& kind, int index)
     if (line.fit.grade == GreyModel::Grade::None) {
         title += QStringLiteral(": ") + ForecastComputation::GradeText(Controller(), line.fit);
     }
-    m_chart->ShowLine(title, line.series, line.fit,
-                      {Text("ChartPastCaption"), Text("ChartFittedCaption"),
-                       Text("ChartForecastCaption")});
+    m_chart->ShowLine(
+        title, line.series, line.fit,
+        {Text("ChartPastCaption"), Text("ChartFittedCaption"), Text("ChartForecastCaption")});
 }

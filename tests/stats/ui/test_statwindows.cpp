@@ -1,11 +1,11 @@
 // The forecast, custom statistics and contrast windows driven headless: what
 // their pages show, the user tabs, the forecast's settings and its chart
 // following the focused line, the contrast's periods and bar chart.
+#include <QAbstractBarSeries>
 #include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QDateEdit>
-#include <QAbstractBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -53,9 +53,8 @@ struct Household {
         ledger.exec(QStringLiteral("insert into EXPENSE (Id,cType,cExpenseTypeId,cExpenseTypeCode,"
                                    "cMoneyType,fMoney,dDate,cUserName,IsCanBeSeenByOther) "
                                    "values (?,?,?,?,'M1',?,?,?,'1')"),
-                    {QStringLiteral("{R%1}").arg(++next),
-                     id == QLatin1String("{SAL}") ? "0" : "1", id,
-                     id == QLatin1String("{RENT}") ? "002" : "001", amount, date, user});
+                    {QStringLiteral("{R%1}").arg(++next), id == QLatin1String("{SAL}") ? "0" : "1",
+                     id, id == QLatin1String("{RENT}") ? "002" : "001", amount, date, user});
     }
 };
 
@@ -97,10 +96,10 @@ QStringList linesOf(QWidget* form, const char* scrollBox)
     QStringList lines;
     int top = -1000;
     for (QWidget* widget : shown) {
-        const QString text = qobject_cast<QLabel*>(widget)
-                                 ? static_cast<QLabel*>(widget)->text()
-                                 : QLatin1Char('[') + static_cast<QLineEdit*>(widget)->text() +
-                                       QLatin1Char(']');
+        const QString text =
+            qobject_cast<QLabel*>(widget)
+                ? static_cast<QLabel*>(widget)->text()
+                : QLatin1Char('[') + static_cast<QLineEdit*>(widget)->text() + QLatin1Char(']');
         if (widget->y() > top + 10) {
             lines.append(text);
             top = widget->y();
@@ -142,9 +141,9 @@ void TestStatWindows::forecastShowsEachCategoryAndSavesItsSettings()
     for (int month = 1; month <= 6; ++month) {
         home.add("{RENT}", QString::number(500 + month), QStringLiteral("2025-0%1-01").arg(month));
     }
-    home.ledger.exec(QStringLiteral(
-        "update OPTIONS set cDefaultForecastType=1, ForecastDays=2, cFirstShow='0' "
-        "where cUserName='admin'"));
+    home.ledger.exec(
+        QStringLiteral("update OPTIONS set cDefaultForecastType=1, ForecastDays=2, cFirstShow='0' "
+                       "where cUserName='admin'"));
     home.ledger.logIn(QStringLiteral("admin"));
     auto form = showForm<TfrmForecast>(home.ledger);
 
@@ -204,7 +203,8 @@ void TestStatWindows::forecastChartFollowsTheFocusedLine()
     for (int month = 1; month <= 6; ++month) {
         home.add("{RENT}", QString::number(500 + 7 * month),
                  QStringLiteral("2026-0%1-01").arg(month > 5 ? 5 : month));
-        home.add("{FOOD}", QString::number(40 + month), QStringLiteral("2025-1%1-03").arg(month % 3));
+        home.add("{FOOD}", QString::number(40 + month),
+                 QStringLiteral("2025-1%1-03").arg(month % 3));
     }
     home.ledger.exec(QStringLiteral(
         "update OPTIONS set cDefaultForecastType=1, ForecastDays=2 where cUserName='admin'"));
@@ -243,9 +243,10 @@ void TestStatWindows::customStatisticsRecomputeForTheChosenUserTab()
     Household home;
     home.add("{SAL}", QStringLiteral("1000"), QStringLiteral("2026-01-05"));
     home.add("{FOOD}", QStringLiteral("12.5"), QStringLiteral("2026-06-01"));
-    home.add("{OFOOD}", QStringLiteral("99"), QStringLiteral("2026-06-01"), QStringLiteral("other"));
-    home.ledger.exec(QStringLiteral(
-        "update EXPENSETYPE set cFundType='1', fMoney=300 where Id='{FOOD}'"));
+    home.add("{OFOOD}", QStringLiteral("99"), QStringLiteral("2026-06-01"),
+             QStringLiteral("other"));
+    home.ledger.exec(
+        QStringLiteral("update EXPENSETYPE set cFundType='1', fMoney=300 where Id='{FOOD}'"));
     home.ledger.logIn(QStringLiteral("admin"));
     auto form = showForm<TfrmCustomStat>(home.ledger);
 
@@ -290,9 +291,9 @@ void TestStatWindows::contrastComparesLastMonthWithThisMonthUntilToday()
     // Payout first: February on the left, March until today on the right.
     QCOMPARE(linesOf(form.get(), "ScrollBox1"),
              QStringList({"Total payout: [20.00]", "By category", "Food [20.00]"}));
-    QCOMPARE(linesOf(form.get(), "ScrollBox3"),
-             QStringList({"Total payout: [540.00]", "By category", "Food [40.00]",
-                          "Rent [500.00]"}));
+    QCOMPARE(
+        linesOf(form.get(), "ScrollBox3"),
+        QStringList({"Total payout: [540.00]", "By category", "Food [40.00]", "Rent [500.00]"}));
     QCOMPARE(linesOf(form.get(), "ScrollBox2"),
              QStringList({"Total income: [0.00]", "By category"}));
 
@@ -309,11 +310,9 @@ void TestStatWindows::contrastComparesLastMonthWithThisMonthUntilToday()
     // The income page's chart has nothing to pair.
     QTest::mouseClick(get<QTabWidget>(form.get(), "pcMain")->tabBar(), Qt::LeftButton, {},
                       get<QTabWidget>(form.get(), "pcMain")->tabBar()->tabRect(1).center());
-    QCOMPARE(static_cast<QAbstractBarSeries*>(chart->chart()->series().at(0))
-                 ->barSets()
-                 .at(0)
-                 ->count(),
-             0);
+    QCOMPARE(
+        static_cast<QAbstractBarSeries*>(chart->chart()->series().at(0))->barSets().at(0)->count(),
+        0);
 }
 
 QTEST_MAIN(TestStatWindows)
