@@ -54,6 +54,10 @@ void ContrastChart::Draw()
 {
     QChart* chart = NewChart(m_title);
     m_drawn = m_pairs.isEmpty() ? 0 : RoomForCategories();
+    if (m_drawn == 0) {
+        ApplyLook();  // nothing to pair: the title alone, no empty axes
+        return;
+    }
     const QList<ContrastStatistics::CategoryPair> shown = m_pairs.mid(0, m_drawn);
     auto* first = new QBarSet(m_firstPeriod);
     auto* second = new QBarSet(m_secondPeriod);
@@ -76,7 +80,8 @@ void ContrastChart::Draw()
     auto* amounts = new QValueAxis;
     amounts->setRange(0, high > 0 ? high : 1);
     amounts->applyNiceNumbers();
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    // Whole units unless the amounts are too small to tell apart that way.
+    amounts->setLabelFormat(amounts->max() >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     chart->addAxis(amounts, Qt::AlignLeft);
     bars->attachAxis(amounts);
     ApplyLook();

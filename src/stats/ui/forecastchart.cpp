@@ -18,6 +18,10 @@ void ForecastChart::ShowLine(const QString& title, const QList<ForecastSeries::E
 {
     QChart* chart = NewChart(title);
     const int pastCount = int(series.size());
+    if (pastCount == 0) {
+        ApplyLook();  // no past to draw: the title says why
+        return;
+    }
     double low = 0;
     double high = 0;
     auto* past = new QLineSeries;
@@ -72,7 +76,9 @@ void ForecastChart::ShowLine(const QString& title, const QList<ForecastSeries::E
     amounts->applyNiceNumbers();
     // Few labels: a short chart has no room for more, and crowded labels are elided.
     amounts->setTickCount(3);
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    // Whole units unless the amounts are too small to tell apart that way.
+    amounts->setLabelFormat(amounts->max() - amounts->min() >= 10 ? QStringLiteral("%.0f")
+                                                                  : QStringLiteral("%.2f"));
     chart->addAxis(amounts, Qt::AlignLeft);
     for (QAbstractSeries* shown : chart->series()) {
         shown->attachAxis(periods);

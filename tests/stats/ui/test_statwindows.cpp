@@ -310,9 +310,8 @@ void TestStatWindows::contrastComparesLastMonthWithThisMonthUntilToday()
     // The income page's chart has nothing to pair.
     QTest::mouseClick(get<QTabWidget>(form.get(), "pcMain")->tabBar(), Qt::LeftButton, {},
                       get<QTabWidget>(form.get(), "pcMain")->tabBar()->tabRect(1).center());
-    QCOMPARE(
-        static_cast<QAbstractBarSeries*>(chart->chart()->series().at(0))->barSets().at(0)->count(),
-        0);
+    QVERIFY(chart->chart()->series().isEmpty());
+    QCOMPARE(chart->chart()->title(), QStringLiteral("Largest categories in both periods"));
 }
 
 QTEST_MAIN(TestStatWindows)
