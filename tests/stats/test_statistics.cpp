@@ -230,6 +230,13 @@ void TestStatistics::weeklySeriesFillsToWeek52AndKeepsOneCategoryAndUser()
     QCOMPARE(periodsOfYear(entries, 2026), QList<int>({1, 2}));
     QCOMPARE(ForecastSeries::Amounts(entries), QVector<double>({10, 0, 0, 0, 5, 0, 12}));
     QVERIFY(series.LoadRange(QStringLiteral("nobody")).IsEmpty());
+
+    // On 30 December the current week is the year's last by the same count as
+    // the records' weeks, not the first week of the next year.
+    const auto december =
+        series.Build(QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("{RENT}"), range,
+                     Mode::ByWeek, Money(), QDate(2024, 12, 30));
+    QCOMPARE(periodsOfYear(december, 2024), numbers(1, 53));
 }
 
 void TestStatistics::forecastListsCategoriesInCodeOrderAndUsesPastYears()

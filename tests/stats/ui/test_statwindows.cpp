@@ -126,6 +126,7 @@ private slots:
     void forecastShowsEachCategoryAndSavesItsSettings();
     void forecastChartFollowsTheFocusedLine();
     void customStatisticsRecomputeForTheChosenUserTab();
+    void failingStatementKeepsWhatWasPlacedAndFreesTheWindow();
     void contrastComparesLastMonthWithThisMonthUntilToday();
 };
 
@@ -267,6 +268,37 @@ void TestStatWindows::customStatisticsRecomputeForTheChosenUserTab()
              QStringList({"Total payout: [99.00]", "By category", "Food [99.00]"}));
     QCOMPARE(linesOf(form.get(), "ScrollBox2"),
              QStringList({"Total income: [0.00]", "By category"}));
+}
+
+void TestStatWindows::failingStatementKeepsWhatWasPlacedAndFreesTheWindow()
+{
+    FixedClock clock(2026, 6, 10);
+    Household home;
+    home.add("{SAL}", QStringLiteral("1000"), QStringLiteral("2026-01-05"));
+    home.ledger.logIn(QStringLiteral("admin"));
+    auto form = showForm<TfrmCustomStat>(home.ledger);
+    QCOMPARE(linesOf(form.get(), "ScrollBox2").size(), 3);
+    home.ledger.prompter().clear();
+
+    // The categories can no longer be read: the totals before them stay.
+    home.ledger.exec(QStringLiteral("alter table EXPENSETYPE rename to EXPENSETYPE_GONE"));
+    QTest::mouseClick(get<QPushButton>(form.get(), "btnStat"), Qt::LeftButton);
+    QCOMPARE(home.ledger.prompter().shown().size(), 1);
+    QCOMPARE(home.ledger.prompter().shown().first().kind, RecordingPrompter::Kind::Error);
+    QCOMPARE(linesOf(form.get(), "ScrollBox2"),
+             QStringList({"Total income: [1,000.00]", "By category"}));
+    QVERIFY(!get<QScrollArea>(form.get(), "ScrollBox2")->widget()->isHidden());
+    QVERIFY(get<QPushButton>(form.get(), "btnStat")->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+
+    // The forecast likewise: an error box, no notice left, Stat usable again.
+    auto forecast = showForm<TfrmForecast>(home.ledger);
+    home.ledger.prompter().clear();
+    QTest::mouseClick(get<QPushButton>(forecast.get(), "btnStat"), Qt::LeftButton);
+    QCOMPARE(home.ledger.prompter().shown().size(), 1);
+    QVERIFY(!home.ledger.prompter().processingVisible());
+    QVERIFY(get<QPushButton>(forecast.get(), "btnStat")->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestStatWindows::contrastComparesLastMonthWithThisMonthUntilToday()
