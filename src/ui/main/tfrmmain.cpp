@@ -25,6 +25,7 @@
 #include "notes/notereminder.h"
 #include "notes/ui/tfrmnotebook.h"
 #include "options/viewsettings.h"
+#include "stats/ui/tfrmcustomquery.h"
 #include "stats/ui/tfrmstatbymonth.h"
 #include "ui/main/entry/entrypanel.h"
 #include "ui/main/list/recordlistpanel.h"
@@ -223,7 +224,11 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmAutoExpendClick"), [this] { ToggleView(QStringLiteral("mmAutoExpend")); }},
         {QStringLiteral("mmFirstShowClick"), [this] { ToggleView(QStringLiteral("mmFirstShow")); }},
         {QStringLiteral("mmShowChildRecordsClick"), [this] { ToggleView(QStringLiteral("mmShowChildRecords")); }},
-        {QStringLiteral("mmQueryClick"), later},
+        {QStringLiteral("mmQueryClick"), [this] {
+             TfrmCustomQuery::ShowCustomQuery(m_controller, [this](QMenu* menu, const MainMenuBuilder::Commands& commands) {
+                 m_menuBuilder->BuildListPopMenu(menu, commands);
+             }, this);
+         }},
         {QStringLiteral("mmStatClick"), later},
         {QStringLiteral("mmStatByMonthClick"), [this] { TfrmStatByMonth::ShowStatByMonth(m_controller, m_controller.CurrentUser->cUserName, this); }},
         {QStringLiteral("mmContrastClick"), later},

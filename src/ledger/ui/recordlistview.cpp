@@ -1,6 +1,6 @@
-#include "ui/main/list/recordlistview.h"
+#include "ledger/ui/recordlistview.h"
 
-#include "ui/main/list/recordtablemodel.h"
+#include "ledger/ui/recordtablemodel.h"
 
 RecordListView::RecordListView(QWidget* parent)
     : ListViewBase(parent), m_model(new RecordTableModel(this))

@@ -10,8 +10,8 @@
 
 class RecordTableModel;
 
-// The record list of the main window (vtMain): a flat list over a
-// RecordTableModel, read row by row as a TTreeList is.
+// A list of records (vtMain of the main window and of the custom query): a flat
+// list over a RecordTableModel, read row by row as a TTreeList is.
 class RecordListView : public ListViewBase {
     Q_OBJECT
 public:
