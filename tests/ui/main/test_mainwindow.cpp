@@ -216,7 +216,7 @@ void TestMainWindow::menusRunTheirCommands()
     onNextDialog([&](QDialog* dialog) { moneyTypes = dialog->findChild<QWidget*>("edtMoneyType") != nullptr; });
     MainMenuBuilder::FindItem(window->menuBar(), "mmMoneyType")->trigger();
     QVERIFY(moneyTypes);
-    // F6 opens the custom query with the list's pop-up menu; a delete there
+    // The query item opens the custom query with the list's pop-up menu; a delete there
     // refreshes the main window's totals.
     QStringList popItems;
     onNextDialog([&](QDialog* dialog) {
@@ -230,7 +230,7 @@ void TestMainWindow::menusRunTheirCommands()
         home.ledger.prompter().answerNext(true);
         menu->findChild<QAction*>("mmPopDelete")->trigger();
     });
-    QTest::keyClick(window.get(), Qt::Key_F6);
+    MainMenuBuilder::FindItem(window->menuBar(), "mmQuery")->trigger();
     QCOMPARE(popItems, QStringList({"mmPopRefresh", "mmPopModify", "mmPopDelete", "mmPopPrint",
                                     "mmPopExport"}));
     QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where cType='0'"), 0);
