@@ -424,35 +424,35 @@ CustomQueryConditions TfrmCustomQuery::Conditions() const
 
 void TfrmCustomQuery::ShowConditions(const CustomQueryConditions& conditions)
 {
-    if (conditions.allUsers && m_allDataTab >= 0) {
-        SelectTab(m_allDataTab);
-    } else {
-        SelectTab(int(m_tabUserNames.indexOf(conditions.shownUser)));
-    }
-    if (conditions.allUsers && m_allDataTab >= 0) {
+    const bool allData = conditions.allUsers && m_allDataTab >= 0;
+    SelectTab(allData ? m_allDataTab : int(m_tabUserNames.indexOf(conditions.shownUser)));
+    if (allData) {
         m_shownUser = conditions.shownUser;
         LoadMoneyTypes(m_shownUser);
     }
     cbInOrPayOut->setCurrentIndex(conditions.kind);
+    cbMoneyType->setCurrentIndex(-1);
     for (int i = 0; i < m_moneyTypes.size(); ++i) {
         if (m_moneyTypes[i].cCode == conditions.moneyTypeCode) {
             cbMoneyType->setCurrentIndex(i);
         }
     }
-    if (conditions.HasCategory()) {
-        ShowCategory(conditions.categoryId, conditions.categoryCode, conditions.categoryKind,
-                     conditions.categoryName);
-    }
+    ShowCategory(conditions.categoryId, conditions.categoryCode, conditions.categoryKind,
+                 conditions.categoryName);
     cbMoney->setCurrentIndex(conditions.amountComparison);
     for (const auto& [editor, text] :
          {std::pair{edtMoney, conditions.amount}, std::pair{edtMoney2, conditions.amount2}}) {
-        if (const std::optional<Money> amount = Money::parse(text)) {
+        const std::optional<Money> amount = Money::parse(text);
+        if (amount) {
             editor->SetValue(*amount);
+        } else {
+            editor->clear();
         }
     }
     dtpInputDate->setDate(conditions.date);
     dtpInputDate2->setDate(conditions.date2);
     ckbInputDate->setChecked(conditions.dateChecked);
+    DateTicked(conditions.dateChecked);
     if (conditions.dateChecked) {
         cbDate->setCurrentIndex(conditions.dateComparison);
     }
