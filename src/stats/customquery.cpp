@@ -205,6 +205,13 @@ SqlCondition CustomQuery::UserCondition(const CustomQueryConditions& conditions)
     return {QStringLiteral(" and a.cUserName=?"), {user}};
 }
 
+// The refusals live where the conditions become statement pieces; building the
+// body runs them all and nothing else.
+void CustomQuery::Check(const CustomQueryConditions& conditions) const
+{
+    Body(conditions);
+}
+
 CustomQuery::Result CustomQuery::Run(const CustomQueryConditions& conditions)
 {
     const SqlCondition statement = Statement(conditions);

@@ -49,6 +49,9 @@ public:
     // " from <joins> where <joins><conditions>".
     SqlCondition Body(const CustomQueryConditions& conditions) const;
 
+    // Shows the warning of conditions that cannot be run and throws SilentAbort;
+    // returns quietly for conditions that can.
+    void Check(const CustomQueryConditions& conditions) const;
     // Runs the statement: the records ordered by kind name, then date, and their totals.
     Result Run(const CustomQueryConditions& conditions);
     // The statement on a new query, for the export.

@@ -6,8 +6,8 @@
 
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
-#include "stats/support/querybooks.h"
 #include "stats/customquery.h"
+#include "stats/support/querybooks.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ void TestCustomQuery::conditionsNarrowTheRecords_data()
         };
     };
 
-    QTest::newRow("none: kind, then date") << Build([](C&) {})
-                                           << QStringList{bonus, marchPay, rent, lunch, cake, groceries};
+    QTest::newRow("none: kind, then date")
+        << Build([](C&) {}) << QStringList{bonus, marchPay, rent, lunch, cake, groceries};
     QTest::newRow("payout between 100 and 200") << Build([](C& c) {
         c.kind = 1;
         c.amountComparison = C::Between;
@@ -100,14 +100,15 @@ void TestCustomQuery::conditionsNarrowTheRecords_data()
                              << QStringList{bonus, rent, lunch, cake, groceries};
     QTest::newRow(">= 200") << Build(amount(C::GreaterOrEqual, "200"))
                             << QStringList{marchPay, rent, cake};
-    QTest::newRow("not between 100 and 200") << Build(amount(C::NotBetween, "100", "200"))
-                                             << QStringList{bonus, marchPay, cake};
-    QTest::newRow("empty amount reads 0") << Build(amount(C::Greater, "")) << QStringList{
-        bonus, marchPay, rent, lunch, cake, groceries};
-    QTest::newRow("payout category 001002 and below") << Build(category("001002", "1"))
-                                                      << QStringList{lunch, cake, groceries};
-    QTest::newRow("income category 001002") << Build(category("001002", "0"))
-                                            << QStringList{marchPay};
+    QTest::newRow("not between 100 and 200")
+        << Build(amount(C::NotBetween, "100", "200")) << QStringList{bonus, marchPay, cake};
+    QTest::newRow("empty amount reads 0")
+        << Build(amount(C::Greater, ""))
+        << QStringList{bonus, marchPay, rent, lunch, cake, groceries};
+    QTest::newRow("payout category 001002 and below")
+        << Build(category("001002", "1")) << QStringList{lunch, cake, groceries};
+    QTest::newRow("income category 001002")
+        << Build(category("001002", "0")) << QStringList{marchPay};
     QTest::newRow("category code with a wildcard") << Build(category("00%", "1")) << QStringList{};
     QTest::newRow("category code with a quote") << Build(category("001'", "1")) << QStringList{};
     QTest::newRow("money type") << Build([](C& c) { c.moneyTypeCode = "{BANK}"; })
@@ -119,26 +120,27 @@ void TestCustomQuery::conditionsNarrowTheRecords_data()
                                  << QStringList{cake, groceries};
     QTest::newRow("not on") << Build(date(C::NotOn, march1))
                             << QStringList{bonus, rent, lunch, cake, groceries};
-    QTest::newRow("dates between") << Build(date(C::DateBetween, QDate(2008, 3, 2),
-                                                 QDate(2008, 3, 4)))
-                                   << QStringList{rent, lunch, cake};
-    QTest::newRow("date ticked without a comparison") << Build(date(C::NoDate, march1)) << QStringList{
-        bonus, marchPay, rent, lunch, cake, groceries};
+    QTest::newRow("dates between")
+        << Build(date(C::DateBetween, QDate(2008, 3, 2), QDate(2008, 3, 4)))
+        << QStringList{rent, lunch, cake};
+    QTest::newRow("date ticked without a comparison")
+        << Build(date(C::NoDate, march1))
+        << QStringList{bonus, marchPay, rent, lunch, cake, groceries};
     QTest::newRow("date comparison not ticked") << Build([=](C& c) {
         c.dateComparison = C::On;
         c.date = march1;
     }) << QStringList{bonus, marchPay, rent, lunch, cake, groceries};
-    QTest::newRow("remark trimmed, found inside") << Build(remark("  off at  "))
-                                                  << QStringList{lunch};
-    QTest::newRow("remark with quote and percent") << Build(remark("50% off at O'Brien"))
-                                                   << QStringList{lunch};
+    QTest::newRow("remark trimmed, found inside")
+        << Build(remark("  off at  ")) << QStringList{lunch};
+    QTest::newRow("remark with quote and percent")
+        << Build(remark("50% off at O'Brien")) << QStringList{lunch};
     QTest::newRow("percent is no wildcard") << Build(remark("%")) << QStringList{lunch};
     QTest::newRow("underscore is no wildcard") << Build(remark("t_m")) << QStringList{rent};
     QTest::newRow("underscore itself") << Build(remark("_")) << QStringList{rent};
     QTest::newRow("backslash") << Build(remark("\\")) << QStringList{};
     QTest::newRow("ASCII letter case aside") << Build(remark("o'BRIEN")) << QStringList{lunch};
-    QTest::newRow("blank remark is no condition") << Build(remark("   ")) << QStringList{
-        bonus, marchPay, rent, lunch, cake, groceries};
+    QTest::newRow("blank remark is no condition")
+        << Build(remark("   ")) << QStringList{bonus, marchPay, rent, lunch, cake, groceries};
     QTest::newRow("combined") << Build([](C& c) {
         c.kind = 1;
         c.moneyTypeCode = "{CASH}";
@@ -194,12 +196,12 @@ void TestCustomQuery::badInputIsRefusedBeforeAnyStatement_data()
     };
     QTest::newRow("letters") << Build(amounts(C::Greater, "abc", "")) << "MoneyIsNotNumber";
     QTest::newRow("grouped") << Build(amounts(C::Equal, "1,234.00", "")) << "MoneyIsNotNumber";
-    QTest::newRow("half-typed second") << Build(amounts(C::Between, "1", "-"))
-                                       << "MoneyIsNotNumber";
-    QTest::newRow("between reversed") << Build(amounts(C::Between, "200", "100"))
-                                      << "MoneyRangeReversed";
-    QTest::newRow("not between reversed") << Build(amounts(C::NotBetween, "200", "100"))
-                                          << "MoneyRangeReversed";
+    QTest::newRow("half-typed second")
+        << Build(amounts(C::Between, "1", "-")) << "MoneyIsNotNumber";
+    QTest::newRow("between reversed")
+        << Build(amounts(C::Between, "200", "100")) << "MoneyRangeReversed";
+    QTest::newRow("not between reversed")
+        << Build(amounts(C::NotBetween, "200", "100")) << "MoneyRangeReversed";
     QTest::newRow("dates reversed") << Build([](C& c) {
         c.dateChecked = true;
         c.dateComparison = C::DateBetween;

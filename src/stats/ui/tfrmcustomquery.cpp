@@ -133,6 +133,7 @@ void TfrmCustomQuery::BuildControls()
     edtMoney2 = named<MoneyEdit>(this, "edtMoney2");
     ckbInputDate = named<QCheckBox>(this, "ckbInputDate");
     cbDate = named<QComboBox>(this, "cbDate");
+    cbDate->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lbTwoDate = named<QLabel>(this, "lbTwoDate");
     dtpInputDate2 = named<QDateEdit>(this, "dtpInputDate2");
     dtpInputDate2->setDisplayFormat(dtpInputDate->displayFormat());
@@ -156,6 +157,7 @@ void TfrmCustomQuery::BuildControls()
     tcMain = named<QTabBar>(this, "tcMain");
     tcMain->setShape(QTabBar::RoundedSouth);
     tcMain->setDrawBase(false);
+    tcMain->setExpanding(false);
     m_popMenu = named<QMenu>(this, "vtPopMenu");
 
     auto* statusBar = named<QStatusBar>(this, "sbMain");
@@ -538,8 +540,6 @@ void TfrmCustomQuery::SetButtonsEnabled(bool enabled)
 
 void TfrmCustomQuery::btnQueryClick()
 {
-    SetButtonsEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // A ticked date without a comparison is no condition: the box is cleared.
     if (ckbInputDate->isChecked() && cbDate->currentIndex() < 0) {
         ckbInputDate->setChecked(false);
@@ -547,6 +547,9 @@ void TfrmCustomQuery::btnQueryClick()
     const CustomQueryConditions conditions = Conditions();
     RunCommand([&] {
         CustomQuery query(Controller());
+        // A refusal is told before the wait begins, under the normal cursor.
+        query.Check(conditions);
+        const BusyWhileRunning busy(this);
         CustomQuery::Result result = query.Run(conditions);
         const TUserOption* options = Controller().UserOption.get();
         vtMain->Records().SetRecords(std::move(result.records),
@@ -557,8 +560,18 @@ void TfrmCustomQuery::btnQueryClick()
         ShowStatus(result.totals);
         m_lastRun = conditions;
     });
+}
+
+TfrmCustomQuery::BusyWhileRunning::BusyWhileRunning(TfrmCustomQuery* form) : m_form(form)
+{
+    m_form->SetButtonsEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TfrmCustomQuery::BusyWhileRunning::~BusyWhileRunning()
+{
     QApplication::restoreOverrideCursor();
-    SetButtonsEnabled(true);
+    m_form->SetButtonsEnabled(true);
 }
 
 void TfrmCustomQuery::ShowStatus(const CustomQuery::Totals& totals)

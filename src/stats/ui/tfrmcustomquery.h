@@ -83,6 +83,16 @@ private:
     void DeleteSelected();
     void HeaderClicked(int column);
     void SetButtonsEnabled(bool enabled);
+    // Query, Reset, Print and Export disabled and the hourglass shown while a
+    // query runs, put back however it ends.
+    class BusyWhileRunning {
+    public:
+        explicit BusyWhileRunning(TfrmCustomQuery* form);
+        ~BusyWhileRunning();
+
+    private:
+        TfrmCustomQuery* m_form;
+    };
     void ShowStatus(const CustomQuery::Totals& totals);
     QString LoggedInUser() const;
     bool IsConditionControl(const QWidget* focused) const;

@@ -352,8 +352,8 @@ void TestCustomQueryWindow::printAndExportHandOnTheResult()
     w.enterIn("cbInOrPayOut");
     w.click("btnPrint");
     QCOMPARE(presenter.titles, QStringList{QString()});
-    auto printed = books.c.GetQuery(presenter.statements.first().sql,
-                                    presenter.statements.first().values);
+    auto printed =
+        books.c.GetQuery(presenter.statements.first().sql, presenter.statements.first().values);
     QStringList printedRemarks;
     while (printed->next()) {
         printedRemarks << printed->value("cRemark").toString();
