@@ -129,6 +129,7 @@ void TfrmCustomQuery::BuildControls()
     lbExpenseType->setBuddy(edtExpenseType);
     dtpInputDate->setFocusPolicy(Qt::StrongFocus);
     cbMoney = named<QComboBox>(this, "cbMoney");
+    cbMoney->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lbTwoMoney = named<QLabel>(this, "lbTwoMoney");
     edtMoney2 = named<MoneyEdit>(this, "edtMoney2");
     ckbInputDate = named<QCheckBox>(this, "ckbInputDate");
