@@ -8,6 +8,7 @@
 #include "ledger/list/amounttext.h"
 #include "ledger/list/recordfilter.h"
 #include "ledger/list/recordlistquery.h"
+#include "ledger/list/recordsort.h"
 #include "users/tuser.h"
 
 namespace {
@@ -222,7 +223,9 @@ CustomQuery::Result CustomQuery::Run(const CustomQueryConditions& conditions)
     while (reader->Next()) {
         result.records.append(RecordListQuery::RecordOf(*reader, positions));
     }
-    RecordListQuery(m_controller).SortOnTypeName(result.records);
+    if (!IsOrderedOnTypeName(result.records)) {
+        RecordListQuery(m_controller).SortOnTypeName(result.records);
+    }
     result.totals = TotalsOf(result.records, conditions.SingleKind());
     return result;
 }
@@ -231,6 +234,27 @@ std::unique_ptr<QSqlQuery> CustomQuery::Open(const CustomQueryConditions& condit
 {
     const SqlCondition statement = Statement(conditions);
     return m_controller.GetQuery(statement.sql, statement.values);
+}
+
+// The statement orders by kind, and the kind names of every language collate in
+// the kinds' order: the list stands ordered on its first column as read, and the
+// sort is needed only where the names say otherwise.
+bool CustomQuery::IsOrderedOnTypeName(const QList<TExpenseInfo>& records) const
+{
+    const RecordSort sort(m_controller.CurrentUserLanguage());
+    QStringList seen;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const TExpenseInfo& before = records[i - 1];
+        if (records[i].cTypeName == before.cTypeName) {
+            continue;
+        }
+        seen.append(before.cTypeName);
+        if (seen.contains(records[i].cTypeName) ||
+            sort.Compare(before, records[i], RecordSort::TypeName) >= 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 CustomQuery::Totals CustomQuery::TotalsOf(const QList<TExpenseInfo>& records, bool singleKind)

@@ -70,6 +70,7 @@ public:
     static QString EscapeLike(const QString& text);
 
 private:
+    bool IsOrderedOnTypeName(const QList<TExpenseInfo>& records) const;
     SqlCondition KindCondition(const CustomQueryConditions& conditions) const;
     SqlCondition CategoryCondition(const CustomQueryConditions& conditions) const;
     SqlCondition AmountCondition(const CustomQueryConditions& conditions) const;

@@ -6,6 +6,7 @@
 
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "ledger/list/recordsort.h"
 #include "stats/customquery.h"
 #include "stats/support/querybooks.h"
 
@@ -53,6 +54,7 @@ private slots:
     void badInputIsRefusedBeforeAnyStatement();
     void allDataIsTheAdministratorsAlone();
     void totalsSplitByKindUnlessOnlyOneKindCanMatch();
+    void kindNamesFollowTheUsersLanguage();
 };
 
 void TestCustomQuery::conditionsNarrowTheRecords_data()
@@ -257,6 +259,24 @@ void TestCustomQuery::totalsSplitByKindUnlessOnlyOneKindCanMatch()
     const auto nothing = query.Run(conditionsOf([](C& c) { c.remark = "no such"; }));
     QCOMPARE(query.StatusTexts(nothing.totals),
              QStringList({"Records: 0", "Income: 0   Payout: 0   Balance: 0"}));
+}
+
+// The list stands ordered on the kind name as the user's language collates it,
+// by date within a kind.
+void TestCustomQuery::kindNamesFollowTheUsersLanguage()
+{
+    QueryBooks books;
+    books.ledger.exec("update OPTIONS set cLanuage='Chinese' where cUserName='admin'");
+    books.ledger.logIn("admin");
+    const QList<TExpenseInfo> records = CustomQuery(books.c).Run(conditionsOf([](C&) {})).records;
+    QCOMPARE(records.size(), 6);
+    const RecordSort sort(QStringLiteral("Chinese"));
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const int order = sort.Compare(records[i - 1], records[i], RecordSort::TypeName);
+        QVERIFY(order < 0 || (order == 0 && records[i - 1].dDate <= records[i].dDate));
+    }
+    QCOMPARE(records.first().cType == "0" ? records.first().cTypeName : records.last().cTypeName,
+             QStringLiteral("收入"));
 }
 
 QTEST_MAIN(TestCustomQuery)
