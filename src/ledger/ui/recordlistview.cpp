@@ -1,5 +1,7 @@
 #include "ledger/ui/recordlistview.h"
 
+#include <QHeaderView>
+
 #include "ledger/ui/recordtablemodel.h"
 
 RecordListView::RecordListView(QWidget* parent)
@@ -86,4 +88,10 @@ QList<TExpenseInfo> RecordListView::SelectedRecords() const
         }
     }
     return records;
+}
+
+void RecordListView::SortBy(const RecordSort& sort)
+{
+    m_model->Sort(sort);
+    header()->setSortIndicator(sort.SortColumn(), sort.Order());
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/ui/listviewbase.h"
+#include "ledger/list/recordsort.h"
 #include "ledger/texpenseinfo.h"
 
 class RecordTableModel;
@@ -35,6 +36,8 @@ public:
     std::optional<TExpenseInfo> Record(const QModelIndex& row) const;
     std::optional<TExpenseInfo> FocusedRecord() const;
     QList<TExpenseInfo> SelectedRecords() const;
+    // Orders the rows by the sort's column and direction and shows its glyph.
+    void SortBy(const RecordSort& sort);
 
 private:
     RecordTableModel* m_model = nullptr;

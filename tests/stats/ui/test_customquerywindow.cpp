@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,12 @@ struct Shown {
     {
         QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
     }
+    void clickHead(int column) const
+    {
+        QHeaderView* header = list()->header();
+        const QPoint head(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, head);
+    }
     void clickTab(int index) const
     {
         auto* tabs = get<QTabBar>("tcMain");
@@ -182,6 +189,11 @@ void TestCustomQueryWindow::enterInAConditionRunsTheQuery()
     QCOMPARE(w.remarks(), QStringList({"rent_march", lunch, "groceries"}));
     QCOMPARE(w.column(0), QStringList(3, "Payout"));
     QCOMPARE(w.status(), QStringList({"Records: 3", "Total: 450"}));
+    // A click on the amount head orders by it, turning the direction each time.
+    w.clickHead(3);
+    QCOMPARE(w.column(3), QStringList({"200.00", "150.00", "100.00"}));
+    w.clickHead(3);
+    QCOMPARE(w.column(3), QStringList({"100.00", "150.00", "200.00"}));
 
     // Any condition runs it: a remark, with Enter.
     w.type("edtRemark", "  groc ");

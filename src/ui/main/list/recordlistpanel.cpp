@@ -207,8 +207,7 @@ void RecordListPanel::HeaderClicked(int column)
         return;
     }
     m_sort.HeaderClicked(column);
-    vtMain->Records().Sort(m_sort);
-    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
+    vtMain->SortBy(m_sort);
 }
 
 // --- commands --------------------------------------------------------------------
