@@ -42,6 +42,11 @@ SqlCondition RecordFilter::CategoryCondition() const
     return {QStringLiteral(" and a.cExpenseTypeCode=?"), {categoryCode}};
 }
 
+QString RecordFilter::FromClause()
+{
+    return fromClause;
+}
+
 SqlCondition RecordFilter::Selection(bool withCategory, const QDate& today) const
 {
     SqlCondition selection{fromClause, {}};

@@ -32,6 +32,9 @@ public:
     // The joins drop records whose category or money type no longer exists.
     SqlCondition Selection(bool withCategory, const QDate& today) const;
     SqlCondition Selection(bool withCategory) const;  // today from the clock
+    // " from <joins> where <joins> ": the records whose category and money type
+    // still exist, with the owner's display name, category and money type rows.
+    static QString FromClause();
 
 private:
     SqlCondition TypeCondition() const;

@@ -17,10 +17,10 @@
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/recorddeleter.h"
 #include "ledger/list/recordlistquery.h"
+#include "ledger/ui/gridlinedelegate.h"
+#include "ledger/ui/recordlistview.h"
+#include "ledger/ui/recordtablemodel.h"
 #include "ledger/ui/tfrmmodifyexpense.h"
-#include "ui/main/list/gridlinedelegate.h"
-#include "ui/main/list/recordlistview.h"
-#include "ui/main/list/recordtablemodel.h"
 #include "ui/main/list/summarystrip.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -207,8 +207,7 @@ void RecordListPanel::HeaderClicked(int column)
         return;
     }
     m_sort.HeaderClicked(column);
-    vtMain->Records().Sort(m_sort);
-    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
+    vtMain->SortBy(m_sort);
 }
 
 // --- commands --------------------------------------------------------------------
