@@ -15,6 +15,8 @@ namespace {
 constexpr qint64 kPieceSize = 4096;
 constexpr qint64 kGrowthLimit = 20;
 constexpr qint64 kAbsoluteLimit = qint64(2) * 1024 * 1024 * 1024;
+constexpr int kBusyWaits = 1500;
+constexpr int kBusyWaitMs = 20;
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -43,11 +45,16 @@ QByteArray snapshot(const QString& databasePath)
     sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
     if (!backup)
         return {};
+    // A writer committing at this moment holds the file briefly; wait for it, but
+    // not for ever.
     int rc = SQLITE_OK;
+    int waits = 0;
     do {
         rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(20);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits <= kBusyWaits)
+            sqlite3_sleep(kBusyWaitMs);
+        else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            break;
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
