@@ -16,6 +16,9 @@ namespace {
 constexpr qint64 kPieceSize = 4096;
 constexpr qint64 kGrowthLimit = 20;
 constexpr qint64 kAbsoluteLimit = qint64(2) * 1024 * 1024 * 1024;
+// A young ledger is mostly empty pages and packs far better than 20 to 1; up to
+// this size the ratio is not held against it.
+constexpr qint64 kRatioFreeSize = qint64(64) * 1024 * 1024;
 constexpr sqlite3_int64 kMaxLedgerBytes = sqlite3_int64(4) * 1024 * 1024 * 1024;
 constexpr int kBusyWaits = 1500;
 constexpr int kBusyWaitMs = 20;
@@ -151,7 +154,7 @@ QByteArray SynPayload::CompressLedger(const QString& databasePath)
 
 qint64 SynPayload::InflateLimit(qint64 payloadSize)
 {
-    return std::min(payloadSize * kGrowthLimit, kAbsoluteLimit);
+    return std::min(std::max(payloadSize * kGrowthLimit, kRatioFreeSize), kAbsoluteLimit);
 }
 
 bool SynPayload::UnpackToFile(const QByteArray& payload, const QString& targetPath, QString& error)
