@@ -23,10 +23,7 @@ struct FreshInstallation {
     TestLedger ledger;
     TSystemController& c = ledger.controller();
     FreshInstallation() { ledger.logIn("admin"); }
-    QString message(const char* key) const
-    {
-        return ledger.controller().SystemMessage(QString::fromLatin1(key));
-    }
+    QString message(const char* key) { return c.SystemMessage(QString::fromLatin1(key)); }
 };
 
 class Wizard {
@@ -53,7 +50,12 @@ public:
 
     void click(const char* name) const
     {
-        QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton);
+        auto* button = get<QAbstractButton>(name);
+        // A radio button takes clicks on its circle and caption, not on the blank
+        // stretch the layout gives it beyond them.
+        const QPoint where = qobject_cast<QRadioButton*>(button) ? QPoint(8, button->height() / 2)
+                                                                 : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
     }
 
     void chooseFile(const QString& path) const
