@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QTime>
 #include <QUuid>
 #include <QtNumeric>
 
@@ -22,8 +23,44 @@ const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The forms in which the old files and their converted copies write dates.
+// yyyy-MM-dd, then optionally " HH:mm:ss": the form nearly every value has, read
+// without the cost of a format string.
+QDateTime parseIsoDateTime(const QString& text)
+{
+    auto number = [&text](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const QChar c = text.at(i);
+            if (!c.isDigit()) {
+                return -1;
+            }
+            value = value * 10 + c.digitValue();
+        }
+        return value;
+    };
+    if ((text.size() != 10 && text.size() != 19) || text.at(4) != QLatin1Char('-') ||
+        text.at(7) != QLatin1Char('-')) {
+        return QDateTime();
+    }
+    const int year = number(0, 4);
+    const QDate date = year < 0 ? QDate() : QDate(year, number(5, 2), number(8, 2));
+    if (text.size() == 10 || !date.isValid()) {
+        return date.isValid() ? date.startOfDay() : QDateTime();
+    }
+    if (text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') ||
+        text.at(16) != QLatin1Char(':')) {
+        return QDateTime();
+    }
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
 QDateTime parseDateTime(const QString& text)
 {
+    const QDateTime iso = parseIsoDateTime(text);
+    if (iso.isValid()) {
+        return iso;
+    }
     static const QStringList formats{
         QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
@@ -204,6 +241,50 @@ void ImportStaging::Fill(const QString& table, const QString& target, const QStr
     for (const auto& [rowid, text] : values) {
         update.BindText(1, text);
         update.Bind(2, QVariant(rowid));
+        update.Run();
+    }
+    if (!transaction.Commit()) {
+        throw QueryError(QStringLiteral("The import cannot keep its working copy."));
+    }
+}
+
+void ImportStaging::Lookup(const QString& table, const QString& target, const QStringList& keys,
+                           const std::vector<QStringList>& lookup)
+{
+    QStringList keyNames;
+    QStringList matches;
+    for (int i = 0; i < keys.size(); ++i) {
+        keyNames << QStringLiteral("k%1").arg(i);
+        matches << QStringLiteral("L.k%1=%2.%3 collate nocase").arg(i).arg(table, keys[i]);
+    }
+    QSqlQuery query(m_connection);
+    const bool prepared =
+        query.exec(QStringLiteral("drop table if exists ImportLookup")) &&
+        query.exec(QStringLiteral("create table ImportLookup(v,%1)")
+                       .arg(keyNames.join(QLatin1Char(',')))) &&
+        query.exec(QStringLiteral("create index ImportLookupKeys on ImportLookup(%1)")
+                       .arg(keyNames.join(QStringLiteral(" collate nocase,")) +
+                            QStringLiteral(" collate nocase")));
+    if (!prepared) {
+        throw QueryError(QStringLiteral("The import cannot make its working copy."));
+    }
+    StoreTransaction transaction(m_connection);
+    {
+        QStringList columns{QStringLiteral("v")};
+        columns << keyNames;
+        MergeStatement insert(SqliteHandle::Of(m_connection),
+                              MergeStatement::InsertText(QStringLiteral("ImportLookup"), columns));
+        for (const QStringList& row : lookup) {
+            for (int i = 0; i < row.size(); ++i) {
+                insert.BindText(i + 1, row[i]);
+            }
+            insert.Run();
+        }
+        MergeStatement update(
+            SqliteHandle::Of(m_connection),
+            QStringLiteral("update %1 set %2=ifnull((select v from ImportLookup L where %3 "
+                           "order by L.rowid limit 1),'')")
+                .arg(table, target, matches.join(QStringLiteral(" and "))));
         update.Run();
     }
     if (!transaction.Commit()) {

@@ -48,6 +48,12 @@ public:
     void Fill(const QString& table, const QString& target, const QStringList& columns,
               const std::function<QString(const QStringList&)>& value);
 
+    // Sets `target` of every row of `table` to the first value of `lookup` (value,
+    // then one key a column of `keys`) whose keys equal the row's `keys` without
+    // regard to letter case; to the empty text when none does.
+    void Lookup(const QString& table, const QString& target, const QStringList& keys,
+                const std::vector<QStringList>& lookup);
+
     // The staged rows of `table`, in the source's order, the `columns` as texts.
     std::vector<QStringList> Rows(const QString& table, const QStringList& columns) const;
     int RowCount(const QString& table) const;

@@ -29,12 +29,6 @@ const QString formSection = QStringLiteral("ImportForm");
 const QString chineseLanguage = QStringLiteral("Chinese");
 const QString dailyExpenseOwner = QStringLiteral("admin");
 
-// Keys compare as the old files' engine compared texts: without regard to letter case.
-QString folded(const QStringList& parts)
-{
-    return parts.join(QChar(0x1f)).toCaseFolded();
-}
-
 // The synchronisation password is kept only as its digest.
 QString storedPassword(const QString& password)
 {
@@ -226,18 +220,14 @@ void LegacyImport::FillCategoryIds(ImportStaging& staging)
 {
     // A record's category is the live one of its code, type and user, now that
     // the categories are merged; the first one read when several match.
-    QHash<QString, QString> ids;
+    std::vector<QStringList> categories;
     auto reader = m_controller.ReadRows(
         QStringLiteral("select Id,cCode,cType,cUserName from EXPENSETYPE order by rowid"));
     while (reader->Next()) {
-        const QString key = folded({reader->Text(1), reader->Text(2), reader->Text(3)});
-        if (!ids.contains(key)) {
-            ids.insert(key, reader->Text(0));
-        }
+        categories.push_back({reader->Text(0), reader->Text(1), reader->Text(2), reader->Text(3)});
     }
-    staging.Fill(QStringLiteral("EXPENSE"), LegacyLayout::CategoryId,
-                 {"cExpenseType", "cType", "cUserName"},
-                 [&ids](const QStringList& row) { return ids.value(folded(row)); });
+    staging.Lookup(QStringLiteral("EXPENSE"), LegacyLayout::CategoryId,
+                   {"cExpenseType", "cType", "cUserName"}, categories);
 }
 
 void LegacyImport::CopyOptions(Kind kind, ImportStaging& staging)

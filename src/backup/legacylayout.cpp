@@ -152,6 +152,9 @@ std::vector<TableMergeRule> LegacyLayout::MergeRules(Kind kind)
             rule.insertColumns.push_back(MergeColumn::Text(QStringLiteral("PY"), ShortKey));
             rule.updateColumns.push_back(MergeColumn::Text(QStringLiteral("PY"), ShortKey));
         } else if (rule.table == QLatin1String("EXPENSE")) {
+            // An import starts on a ledger without records: there is nothing to compare.
+            rule.presentRow = TableMergeRule::PresentRow::Update;
+            rule.comparedColumns.clear();
             // The earlier versions named a record's category by its code only.
             for (auto* columns : {&rule.insertColumns, &rule.updateColumns}) {
                 replaceSource(*columns, QStringLiteral("cExpenseTypeId"), CategoryId);
