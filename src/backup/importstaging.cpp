@@ -168,8 +168,12 @@ void ImportStaging::StageTable(const ImportSource& source, const LegacyLayout::T
     source.ReadRows(source.FindTable(table.name), names, [&](const QVariantList& values) {
         for (size_t i = 0; i < table.columns.size(); ++i) {
             const LegacyLayout::Column& column = table.columns[i];
-            const QString text = cellText(values[int(i)]).trimmed();
             const int slot = int(i) + 1;
+            if (column.kind == LegacyLayout::ValueKind::Text) {
+                insert.BindText(slot, cellText(values[int(i)]));
+                continue;
+            }
+            const QString text = cellText(values[int(i)]).trimmed();
             auto refuse = [&] {
                 throw Problem(Problem::Kind::Value,
                               QStringLiteral("%1.%2 = \"%3\"")
@@ -177,7 +181,6 @@ void ImportStaging::StageTable(const ImportSource& source, const LegacyLayout::T
             };
             switch (column.kind) {
                 case LegacyLayout::ValueKind::Text:
-                    insert.BindText(slot, cellText(values[int(i)]));
                     break;
                 case LegacyLayout::ValueKind::Amount: {
                     bool ok = text.isEmpty();
