@@ -11,11 +11,11 @@ QString DialogFilter::FromLanguageText(const QString& text)
         // The dialogs separate several patterns with blanks, the language files with ";".
         const QString patterns =
             parts.at(i + 1).trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (description.contains(QLatin1Char('('))) {
-            filters.append(description);
-        } else {
-            filters.append(QStringLiteral("%1 (%2)").arg(description, patterns));
-        }
+        // A description that names its patterns names them the language file's way
+        // too: the dialog gets the patterns it can read.
+        const int named = description.lastIndexOf(QLatin1Char('('));
+        const QString label = named < 0 ? description : description.left(named).trimmed();
+        filters.append(QStringLiteral("%1 (%2)").arg(label, patterns));
     }
     return filters.join(QStringLiteral(";;"));
 }

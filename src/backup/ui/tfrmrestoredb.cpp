@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -16,6 +14,7 @@
 
 #include "backup/dialogfilter.h"
 #include "backup/mergeprogress.h"
+#include "backup/ui/mergeprogresspage.h"
 #include "core/systemcontroller.h"
 #include "core/ui/windowhelpers.h"
 
@@ -24,8 +23,6 @@ namespace {
 const QString formSection = QStringLiteral("RestoreForm");
 constexpr int choicePage = 0;
 constexpr int progressPage = 1;
-// Often enough for a live window, seldom enough not to slow a long merge down.
-constexpr int repaintIntervalMs = 50;
 
 template <typename Control, typename... Arguments>
 Control* makeControl(QWidget* parent, const char* name, Arguments... arguments)
@@ -33,11 +30,6 @@ Control* makeControl(QWidget* parent, const char* name, Arguments... arguments)
     auto* control = new Control(arguments..., parent);
     control->setObjectName(QString::fromLatin1(name));
     return control;
-}
-
-QString progressText(const QString& caption, const QString& detail)
-{
-    return caption.isEmpty() ? detail : caption + QLatin1Char(' ') + detail;
 }
 
 }  // namespace
@@ -63,7 +55,8 @@ void TfrmRestoreDB::BuildControls()
 {
     pcMain = makeControl<QTabWidget>(this, "pcMain");
     pcMain->addTab(BuildChoicePage(), QString());
-    pcMain->addTab(BuildProgressPage(), QString());
+    m_progressPage = new MergeProgressPage(Controller(), formSection);
+    pcMain->addTab(m_progressPage, QString());
     // Only the active page shows: the wizard moves between them itself.
     pcMain->tabBar()->hide();
 
@@ -116,29 +109,6 @@ QWidget* TfrmRestoreDB::BuildChoicePage()
     return page;
 }
 
-QWidget* TfrmRestoreDB::BuildProgressPage()
-{
-    auto* page = makeControl<QWidget>(nullptr, "TabSheet2");
-    lbProcessing = makeControl<QLabel>(page, "lbProcessing");
-    lbTotalProgress = makeControl<QLabel>(page, "lbTotalProgress");
-    pbTotal = makeControl<QProgressBar>(page, "pbTotal");
-    lbCurProgress = makeControl<QLabel>(page, "lbCurProgress");
-    pbCurrent = makeControl<QProgressBar>(page, "pbCurrent");
-    for (QLabel* label : {lbProcessing, lbTotalProgress, lbCurProgress}) {
-        label->setTextFormat(Qt::PlainText);
-    }
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(lbProcessing);
-    layout->addSpacing(12);
-    layout->addWidget(lbTotalProgress);
-    layout->addWidget(pbTotal);
-    layout->addWidget(lbCurProgress);
-    layout->addWidget(pbCurrent);
-    layout->addStretch();
-    ShowProgressControls(false);
-    return page;
-}
-
 void TfrmRestoreDB::DoLoadLanguage()
 {
     TSystemController& controller = Controller();
@@ -150,22 +120,17 @@ void TfrmRestoreDB::DoLoadLanguage()
     rbAllDb->setText(text(formSection, "rbAllDbCaption"));
     rbIncrementRestore->setText(text(formSection, "rbIncrementRestoreCaption"));
     gbSelectFile->setTitle(text(formSection, "gbSelectFileCaption"));
-    lbProcessing->setText(text(formSection, "lbProcessingCaption"));
     btnPrev->setText(text(formSection, "btnPrevCaption"));
     btnNext->setText(text(formSection, "BeginRestoreCaption"));
     btnSelectFile->setText(text(QStringLiteral("UserManageForm"), "btnBrowseCaption"));
     btnClose->setText(text(QStringLiteral("BaseManageForm"), "btnCloseCaption"));
-    lbTotalProgress->setText(text(QStringLiteral("SynWithNetworkForm"), "lbTotalProgressCaption"));
-    lbCurProgress->setText(text(QStringLiteral("SynWithNetworkForm"), "lbCurProgressCaption"));
+    m_progressPage->LoadLanguage();
 }
 
 void TfrmRestoreDB::ShowPage(int page)
 {
     pcMain->setCurrentIndex(page);
-    for (QProgressBar* bar : {pbTotal, pbCurrent}) {
-        bar->setMaximum(0);
-        bar->setValue(0);
-    }
+    m_progressPage->ResetBars();
     btnPrev->setEnabled(page != choicePage);
     // The restore has begun once page 1 shows: Next stays off, one restore per showing.
     btnNext->setEnabled(page == choicePage);
@@ -231,66 +196,17 @@ void TfrmRestoreDB::RunFull()
 void TfrmRestoreDB::RunIncremental()
 {
     ShowPage(progressPage);
-    ShowProgressControls(true);
+    m_progressPage->ShowProgressControls(true);
     btnClose->setEnabled(false);
     m_running = true;
-    m_sinceRepaint.start();
-    MergeProgress progress;
-    progress.tableStarted = [this](int tableIndex, int tableCount, const QString& table,
-                                   int rowCount) {
-        TableStarted(tableIndex, tableCount, table, rowCount);
-    };
-    progress.rowDone = [this](int rowsDone) { RowDone(rowsDone); };
+    const MergeProgress progress = m_progressPage->Progress();
     const RestorePlan::Outcome outcome = m_plan.RunIncremental(m_source, progress);
     m_running = false;
-    ShowProgressControls(false);
+    m_progressPage->ShowProgressControls(false);
     btnClose->setEnabled(true);
     if (outcome == RestorePlan::Outcome::Done) {
         close();
     }
-}
-
-void TfrmRestoreDB::ShowProgressControls(bool visible)
-{
-    for (QWidget* control : std::initializer_list<QWidget*>{lbProcessing, lbTotalProgress, pbTotal,
-                                                            lbCurProgress, pbCurrent}) {
-        control->setVisible(visible);
-    }
-}
-
-void TfrmRestoreDB::TableStarted(int tableIndex, int tableCount, const QString& table, int rowCount)
-{
-    const QString totalCaption = Controller().Text(QStringLiteral("SynWithNetworkForm"),
-                                                   QStringLiteral("lbTotalProgressCaption"));
-    m_table = table;
-    pbTotal->setMaximum(tableCount);
-    pbTotal->setValue(qMin(tableIndex + 1, tableCount));
-    lbTotalProgress->setText(progressText(
-        totalCaption, QStringLiteral("%1/%2 %3").arg(tableIndex + 1).arg(tableCount).arg(table)));
-    pbCurrent->setMaximum(rowCount);
-    pbCurrent->setValue(0);
-    RowDone(0);
-    KeepWindowLive();
-}
-
-void TfrmRestoreDB::RowDone(int rowsDone)
-{
-    pbCurrent->setValue(qMin(rowsDone, pbCurrent->maximum()));
-    if (m_sinceRepaint.elapsed() < repaintIntervalMs && rowsDone > 0) {
-        return;
-    }
-    const QString currentCaption = Controller().Text(QStringLiteral("SynWithNetworkForm"),
-                                                     QStringLiteral("lbCurProgressCaption"));
-    lbCurProgress->setText(progressText(
-        currentCaption,
-        QStringLiteral("%1 %2/%3").arg(m_table).arg(rowsDone).arg(pbCurrent->maximum())));
-    KeepWindowLive();
-}
-
-void TfrmRestoreDB::KeepWindowLive()
-{
-    m_sinceRepaint.restart();
-    QCoreApplication::processEvents();
 }
 
 void TfrmRestoreDB::reject()

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
 #include "backup/restoreplan.h"
 #include "core/ui/tfrmbaseform.h"
 
+class MergeProgressPage;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -44,25 +42,18 @@ protected:
 private:
     void BuildControls();
     QWidget* BuildChoicePage();
-    QWidget* BuildProgressPage();
     void ShowPage(int page);
     void ChooseKind(RestorePlan::Kind kind);
     void SelectFile();
     void BeginRestore();
     void RunFull();
     void RunIncremental();
-    void ShowProgressControls(bool visible);
-    void TableStarted(int tableIndex, int tableCount, const QString& table, int rowCount);
-    void RowDone(int rowsDone);
-    void KeepWindowLive();
 
     RestorePlan m_plan;
     RestorePlan::Kind m_kind = RestorePlan::Kind::None;
     QString m_source;
     // While a merge runs the window stays live but must not close or start another.
     bool m_running = false;
-    QString m_table;
-    QElapsedTimer m_sinceRepaint;
 
     QTabWidget* pcMain = nullptr;
     QGroupBox* gbSelectRestoreType = nullptr;
@@ -71,11 +62,7 @@ private:
     QGroupBox* gbSelectFile = nullptr;
     QLineEdit* edtDataFile = nullptr;
     QPushButton* btnSelectFile = nullptr;
-    QLabel* lbProcessing = nullptr;
-    QLabel* lbTotalProgress = nullptr;
-    QProgressBar* pbTotal = nullptr;
-    QLabel* lbCurProgress = nullptr;
-    QProgressBar* pbCurrent = nullptr;
+    MergeProgressPage* m_progressPage = nullptr;
     QPushButton* btnPrev = nullptr;
     QPushButton* btnNext = nullptr;
     QPushButton* btnClose = nullptr;

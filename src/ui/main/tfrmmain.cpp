@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "backup/backupcommand.h"
+#include "backup/ui/tfrmimport.h"
 #include "backup/ui/tfrmrestoredb.h"
 #include "budget/ui/tfrmfixedmoney.h"
 #include "budget/ui/tfrmwarningmoney.h"
@@ -218,7 +219,7 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmPrintClick"), [this] { m_list->PrintList(); }},
         {QStringLiteral("mmBackupClick"), [this] { BackupCommand(m_controller).Run(); }},
         {QStringLiteral("mmRestoreClick"), [this] { TfrmRestoreDB::ShowRestoreDB(m_controller, m_dataDir, this); }},
-        {QStringLiteral("mmImportClick"), later},
+        {QStringLiteral("mmImportClick"), [this] { TfrmImport::ShowImport(m_controller, m_dataDir, this); }},
         {QStringLiteral("mmExportClick"), [this] { m_list->ExportList(); }},
         {QStringLiteral("mmExitClick"), [this] { close(); }},
         {QStringLiteral("mmShowExpenseTypeTreeClick"), [this] { ToggleView(QStringLiteral("mmShowExpenseTypeTree")); }},

@@ -103,6 +103,9 @@ void TestBackupCommand::languageFiltersBecomeDialogFilters_data()
         << "Ledgerwick backup (*.dat);;All files (*.*)";
     QTest::newRow("several patterns") << "Old data|*.mdb;*.dat"
                                       << "Old data (*.mdb *.dat)";
+    QTest::newRow("several patterns shown")
+        << "Daily expense data (*.mdb;*.dat)|*.mdb;*.dat|All files (*.*)|*.*"
+        << "Daily expense data (*.mdb *.dat);;All files (*.*)";
     QTest::newRow("no text") << ""
                              << "";
 }

@@ -247,7 +247,7 @@ void TestMainWindow::laterCommandsSayTheyAreNotThereYet()
 {
     Household home;
     auto window = home.open();
-    for (const char* handler : {"mmImportClick", "mmCanBeSeenByOtherClick", "mmOptionsClick"}) {
+    for (const char* handler : {"mmUserManageClick", "mmCanBeSeenByOtherClick", "mmOptionsClick"}) {
         QVERIFY(window->RunHandler(handler));
     }
     QCOMPARE(home.ledger.prompter().texts(),

@@ -1,0 +1,223 @@
+#include "backup/ui/tfrmimport.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "backup/dialogfilter.h"
+#include "backup/mergeprogress.h"
+#include "backup/ui/mergeprogresspage.h"
+#include "core/systemcontroller.h"
+#include "core/ui/windowhelpers.h"
+
+namespace {
+
+const QString formSection = QStringLiteral("ImportForm");
+constexpr int choicePage = 0;
+constexpr int progressPage = 1;
+
+template <typename Control, typename... Arguments>
+Control* makeControl(QWidget* parent, const char* name, Arguments... arguments)
+{
+    auto* control = new Control(arguments..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+}  // namespace
+
+TfrmImport::TfrmImport(TSystemController& controller, const QString& dataDir, QWidget* parent)
+    : TfrmBaseForm(controller, parent), m_import(controller, dataDir)
+{
+    setObjectName(QStringLiteral("frmImport"));
+    m_import.KeepLive = [this] { m_progressPage->KeepWindowLive(); };
+    BuildControls();
+    resize(520, 300);
+    ShowPage(choicePage);
+    // The file is chosen through the dialog only: the edit shows it.
+    WindowHelpers::SetEditState(edtDataFile, true, false, true);
+}
+
+void TfrmImport::BuildControls()
+{
+    pcMain = makeControl<QTabWidget>(this, "pcMain");
+    pcMain->addTab(BuildChoicePage(), QString());
+    m_progressPage = new MergeProgressPage(Controller(), formSection);
+    pcMain->addTab(m_progressPage, QString());
+    // Only the active page shows: the wizard moves between them itself.
+    pcMain->tabBar()->hide();
+
+    btnPrev = makeControl<QPushButton>(this, "btnPrev");
+    btnPrev->hide();
+    btnNext = makeControl<QPushButton>(this, "btnNext");
+    btnNext->setDefault(true);
+    btnClose = makeControl<QPushButton>(this, "btnClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnPrev);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcMain, 1);
+    layout->addLayout(buttons);
+
+    connect(rbFrom10, &QRadioButton::clicked, this,
+            [this] { ChooseKind(LegacyImport::Kind::Version10); });
+    connect(rbFrom20, &QRadioButton::clicked, this,
+            [this] { ChooseKind(LegacyImport::Kind::Version20); });
+    connect(rbFromDailyExpense, &QRadioButton::clicked, this,
+            [this] { ChooseKind(LegacyImport::Kind::DailyExpense); });
+    connect(btnSelectFile, &QPushButton::clicked, this, &TfrmImport::SelectFile);
+    connect(btnPrev, &QPushButton::clicked, this, [this] { ShowPage(choicePage); });
+    connect(btnNext, &QPushButton::clicked, this, &TfrmImport::BeginImport);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmImport::close);
+}
+
+QWidget* TfrmImport::BuildChoicePage()
+{
+    auto* page = makeControl<QWidget>(nullptr, "TabSheet1");
+    gbSelectSource = makeControl<QGroupBox>(page, "gbSelectSource");
+    rbFrom20 = makeControl<QRadioButton>(gbSelectSource, "rbFrom20");
+    rbFrom10 = makeControl<QRadioButton>(gbSelectSource, "rbFrom10");
+    rbFromDailyExpense = makeControl<QRadioButton>(gbSelectSource, "rbFromDailyExpense");
+    auto* kinds = new QVBoxLayout(gbSelectSource);
+    kinds->addWidget(rbFrom20);
+    kinds->addWidget(rbFrom10);
+    kinds->addWidget(rbFromDailyExpense);
+
+    gbSelectFile = makeControl<QGroupBox>(page, "gbSelectFile");
+    edtDataFile = makeControl<QLineEdit>(gbSelectFile, "edtDataFile");
+    btnSelectFile = makeControl<QPushButton>(gbSelectFile, "btnSelectFile");
+    btnSelectFile->setEnabled(false);
+    auto* file = new QHBoxLayout(gbSelectFile);
+    file->addWidget(edtDataFile, 1);
+    file->addWidget(btnSelectFile);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(gbSelectSource);
+    layout->addWidget(gbSelectFile);
+    layout->addStretch();
+    return page;
+}
+
+void TfrmImport::DoLoadLanguage()
+{
+    TSystemController& controller = Controller();
+    auto text = [&controller](const QString& section, const char* name) {
+        return controller.Text(section, QString::fromLatin1(name));
+    };
+    setWindowTitle(text(formSection, "Caption"));
+    gbSelectSource->setTitle(text(formSection, "gbSelectSourceCaption"));
+    rbFrom10->setText(text(formSection, "rbFrom10Caption"));
+    rbFrom20->setText(text(formSection, "rbFrom20Caption"));
+    rbFromDailyExpense->setText(text(formSection, "rbFromDailyExpenseCaption"));
+    gbSelectFile->setTitle(text(formSection, "gbSelectFileCaption"));
+    btnPrev->setText(text(formSection, "btnPrevCaption"));
+    btnNext->setText(text(formSection, "BeginImportCaption"));
+    btnSelectFile->setText(text(QStringLiteral("UserManageForm"), "btnBrowseCaption"));
+    btnClose->setText(text(QStringLiteral("BaseManageForm"), "btnCloseCaption"));
+    m_progressPage->LoadLanguage();
+}
+
+void TfrmImport::ShowPage(int page)
+{
+    pcMain->setCurrentIndex(page);
+    m_progressPage->ResetBars();
+    btnPrev->setEnabled(page != choicePage);
+    // The import has begun once page 1 shows: Next stays off, one import per showing.
+    btnNext->setEnabled(page == choicePage);
+}
+
+void TfrmImport::ChooseKind(LegacyImport::Kind kind)
+{
+    m_kind = kind;
+    btnSelectFile->setEnabled(true);
+}
+
+QString TfrmImport::DialogFilterText() const
+{
+    switch (m_kind) {
+        case LegacyImport::Kind::Version10:
+            return Controller().Text(formSection, QStringLiteral("OpenDialogFilter10"));
+        case LegacyImport::Kind::Version20:
+            return Controller().Text(formSection, QStringLiteral("OpenDialogFilter20"));
+        case LegacyImport::Kind::DailyExpense:
+            return Controller().Text(formSection, QStringLiteral("OpenDialogFilterDE"));
+        case LegacyImport::Kind::None:
+            break;
+    }
+    return QString();
+}
+
+void TfrmImport::SelectFile()
+{
+    Prompter* prompter = Controller().GetPrompter();
+    if (!prompter) {
+        return;
+    }
+    const QString chosen =
+        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(),
+                                  DialogFilter::FromLanguageText(DialogFilterText()));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    m_source = chosen;
+    edtDataFile->setText(chosen);
+}
+
+void TfrmImport::BeginImport()
+{
+    if (pcMain->currentIndex() != choicePage || m_running) {
+        return;
+    }
+    if (!m_import.CheckChoice(m_kind, m_source)) {
+        return;
+    }
+    ShowPage(progressPage);
+    btnNext->setEnabled(false);
+    m_progressPage->ShowProgressControls(true);
+    btnClose->setEnabled(false);
+    m_running = true;
+    const MergeProgress progress = m_progressPage->Progress();
+    const LegacyImport::Outcome outcome = m_import.Run(m_kind, m_source, progress);
+    m_running = false;
+    m_progressPage->ShowProgressControls(false);
+    btnClose->setEnabled(true);
+    if (outcome == LegacyImport::Outcome::Done) {
+        close();
+    }
+}
+
+void TfrmImport::reject()
+{
+    // Escape closes the wizard, but never in the middle of an import.
+    if (!m_running) {
+        TfrmBaseForm::reject();
+    }
+}
+
+void TfrmImport::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    TfrmBaseForm::closeEvent(event);
+}
+
+void TfrmImport::ShowImport(TSystemController& controller, const QString& dataDir, QWidget* parent)
+{
+    if (!LegacyImport::MayImport(controller)) {
+        return;
+    }
+    auto form = TfrmBaseForm::Create<TfrmImport>(controller, dataDir, parent);
+    form->exec();
+}
