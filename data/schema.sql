@@ -122,11 +122,13 @@ CREATE TABLE EXPENSE (
     cFlag TEXT
 );
 -- The record list, the totals and the budget check select by owner, kind and date;
--- the amount rides along so that the sums never visit the table.
-CREATE INDEX IX_EXPENSE_User_Type_Date_Money ON EXPENSE (cUserName, cType, dDate, fMoney);
+-- the amount, category and money type ride along so that the sums and the record
+-- list's keys never visit the table.
+CREATE INDEX IX_EXPENSE_User_Type_Date_Keys ON EXPENSE (cUserName, cType, dDate, fMoney, cExpenseTypeId, cMoneyType);
 CREATE INDEX IX_EXPENSE_User_Date ON EXPENSE (cUserName, dDate);
--- One category's records, newest first, without reading the rest of the kind.
-CREATE INDEX IX_EXPENSE_User_Type_Code_Date ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate);
+-- One category's records (or a code's subtree), newest first, without reading the
+-- rest of the kind or the table.
+CREATE INDEX IX_EXPENSE_User_Type_Code_Keys ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate, fMoney, cExpenseTypeId, cMoneyType);
 CREATE INDEX IX_EXPENSE_TypeId ON EXPENSE (cExpenseTypeId);
 CREATE INDEX IX_EXPENSE_MoneyType ON EXPENSE (cMoneyType);
 

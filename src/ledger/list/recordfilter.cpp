@@ -36,8 +36,17 @@ SqlCondition RecordFilter::CategoryCondition() const
     }
     if (withSubcategories) {
         // A prefix compared literally: no character of a code acts as a wildcard.
-        return {QStringLiteral(" and substr(a.cExpenseTypeCode,1,?)=? "),
-                {int(categoryCode.size()), categoryCode}};
+        // The range before it lets the engine seek the codes in an index.
+        SqlCondition prefix{QStringLiteral(" and a.cExpenseTypeCode>=? "), {categoryCode}};
+        const QChar last = categoryCode.back();
+        if (last.unicode() < 0x7F) {  // one byte in the engine's order as in ours
+            QString beyond = categoryCode;
+            beyond.back() = QChar(char16_t(last.unicode() + 1));
+            prefix += {QStringLiteral(" and a.cExpenseTypeCode<? "), {beyond}};
+        }
+        prefix += {QStringLiteral(" and substr(a.cExpenseTypeCode,1,?)=? "),
+                   {int(categoryCode.size()), categoryCode}};
+        return prefix;
     }
     return {QStringLiteral(" and a.cExpenseTypeCode=?"), {categoryCode}};
 }
@@ -57,4 +66,18 @@ SqlCondition RecordFilter::Selection(bool withCategory, const QDate& today) cons
 SqlCondition RecordFilter::Selection(bool withCategory) const
 {
     return Selection(withCategory, Clock::current().today());
+}
+
+SqlCondition RecordFilter::KeySelection(const QDate& today) const
+{
+    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
+    selection += RecordPeriod::Condition(period, today);
+    selection += TypeCondition();
+    selection += CategoryCondition();
+    return selection;
+}
+
+SqlCondition RecordFilter::KeySelection() const
+{
+    return KeySelection(Clock::current().today());
 }

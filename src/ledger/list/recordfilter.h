@@ -32,6 +32,10 @@ public:
     // The joins drop records whose category or money type no longer exists.
     SqlCondition Selection(bool withCategory, const QDate& today) const;
     SqlCondition Selection(bool withCategory) const;  // today from the clock
+    // " from EXPENSE a where a.cUserName=?<period><type><category>": the same
+    // records without the joins, for reading the list's keys from an index alone.
+    SqlCondition KeySelection(const QDate& today) const;
+    SqlCondition KeySelection() const;  // today from the clock
 
 private:
     SqlCondition TypeCondition() const;
