@@ -19,12 +19,12 @@ constexpr int MostKnownRecords = 32 * PagedRecordList::PageSize;
 // Row ids bound in one statement.
 constexpr int RowIdsPerStatement = 500;
 
-int kindOf(const QString& type)
+int kindOf(std::string_view type)
 {
-    if (type == QLatin1String("0")) {
+    if (type == "0") {
         return 0;
     }
-    return type == QLatin1String("1") ? 1 : -1;
+    return type == "1" ? 1 : -1;
 }
 
 // The positions 0..n-1 ordered by `less`, and each position's rank: positions
@@ -65,8 +65,9 @@ void PagedRecordList::Load(TSystemController& controller, const RecordFilter& fi
                           TConstClass::payoutName(loaded.m_language)};
     if (controller.GetIntValue(QStringLiteral("select count(*) from USERS where cUserName=?"),
                                {filter.userName}) > 0) {
-        loaded.LoadNames(filter.userName);
-        loaded.LoadKeys();
+        NameLookup lookup;
+        loaded.LoadNames(filter.userName, lookup);
+        loaded.LoadKeys(lookup);
         loaded.OrderAsFilled();
         if (!sort.IsFillOrder()) {
             loaded.Sort(sort);
@@ -82,55 +83,66 @@ void PagedRecordList::Load(TSystemController& controller, const RecordFilter& fi
 
 // The user's categories and money types: a line is listed only when both exist,
 // its category of the same kind.
-void PagedRecordList::LoadNames(const QString& userName)
+void PagedRecordList::LoadNames(const QString& userName, NameLookup& lookup)
 {
     const auto categories = m_controller->ReadRows(
         QStringLiteral("select Id,cType,cName from EXPENSETYPE where cUserName=?"), {userName});
     while (categories->Next()) {
-        const int kind = kindOf(categories->Text(1));
+        const int kind = kindOf(categories->Utf8(1));
         if (kind >= 0) {
-            m_categoryOf[kind].insert(categories->Text(0), int(m_categoryNames.size()));
+            lookup.categoryOf[kind].emplace(lookup.Keep(categories->Utf8(0)),
+                                            int(m_categoryNames.size()));
             m_categoryNames.append(categories->Text(2));
         }
     }
     const auto moneyTypes = m_controller->ReadRows(
         QStringLiteral("select cCode,cName from MONEYTYPE where cUserName=?"), {userName});
     while (moneyTypes->Next()) {
-        m_moneyTypeOf.insert(moneyTypes->Text(0), int(m_moneyTypeNames.size()));
+        lookup.moneyTypeOf.emplace(lookup.Keep(moneyTypes->Utf8(0)),
+                                   int(m_moneyTypeNames.size()));
         m_moneyTypeNames.append(moneyTypes->Text(1));
     }
 }
 
-void PagedRecordList::LoadKeys()
+namespace {
+
+int indexIn(const std::unordered_map<std::string_view, int>& map, std::string_view key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+void PagedRecordList::LoadKeys(const NameLookup& lookup)
 {
     SqlCondition statement{QStringLiteral("select a.rowid,a.cType,a.dDate,a.cExpenseTypeId,"
                                           "a.cMoneyType,a.fMoney"),
                            {}};
     statement += m_filter.KeySelection();
     const auto rows = m_controller->ReadRows(statement.sql, statement.values);
-    QHash<QString, int> dateOf;
+    // Dates repeat down the list: each is made a text once (a date is short, so
+    // its key string needs no allocation).
+    std::unordered_map<std::string, int> dateOf;
     qint64 total = 0;
     while (rows->Next()) {
         Line line;
-        line.kind = kindOf(rows->Text(1));
+        line.kind = kindOf(rows->Utf8(1));
         if (line.kind < 0) {
             continue;
         }
-        line.category = m_categoryOf[line.kind].value(rows->Text(3), -1);
-        line.moneyType = m_moneyTypeOf.value(rows->Text(4), -1);
+        line.category = indexIn(lookup.categoryOf[line.kind], rows->Utf8(3));
+        line.moneyType = indexIn(lookup.moneyTypeOf, rows->Utf8(4));
         if (line.category < 0 || line.moneyType < 0) {
             continue;
         }
-        const QString date = rows->Text(2);
-        const auto known = dateOf.constFind(date);
-        if (known != dateOf.constEnd()) {
-            line.date = known.value();
-        } else {
-            line.date = int(m_dates.size());
-            dateOf.insert(date, line.date);
-            m_dates.append(date);
+        const auto [known, isNew] =
+            dateOf.try_emplace(std::string(rows->Utf8(2)), int(m_dates.size()));
+        if (isNew) {
+            m_dates.append(rows->Text(2));
         }
-        line.rowId = rows->Value(0).toLongLong();
+        line.date = known->second;
+        line.rowId = rows->Integer(0);
         line.amount = Money::fromVariant(rows->Value(5)).raw();
         total += line.amount;
         m_lines.append(line);

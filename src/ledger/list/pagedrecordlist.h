@@ -4,6 +4,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/money.h"
 #include "ledger/list/recordfilter.h"
@@ -59,8 +63,17 @@ private:
         int kind = 0;       // 0 income, 1 payout
     };
 
-    void LoadNames(const QString& userName);
-    void LoadKeys();
+    // Category id -> name index, per kind, and money type code -> name index,
+    // looked up by the UTF-8 bytes a row holds; needed while loading only.
+    struct NameLookup {
+        std::unordered_map<std::string_view, int> categoryOf[2];
+        std::unordered_map<std::string_view, int> moneyTypeOf;
+        std::list<std::string> keys;  // what the maps' keys view into
+        std::string_view Keep(std::string_view bytes) { return keys.emplace_back(bytes); }
+    };
+
+    void LoadNames(const QString& userName, NameLookup& lookup);
+    void LoadKeys(const NameLookup& lookup);
     void OrderAsFilled();
     QList<int> RanksOfLines(const RecordSort& sort);
     QList<int> RemarkIndexes(QStringList& remarks);
@@ -79,8 +92,6 @@ private:
     QStringList m_categoryNames;
     QStringList m_moneyTypeNames;
     QStringList m_kindNames;
-    QHash<QString, int> m_categoryOf[2];  // category id -> name index, per kind
-    QHash<QString, int> m_moneyTypeOf;    // code -> name index
 
     QHash<qint64, TExpenseInfo> m_known;  // records read, by row id
 };
