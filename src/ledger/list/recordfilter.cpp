@@ -81,3 +81,20 @@ SqlCondition RecordFilter::KeySelection() const
 {
     return KeySelection(Clock::current().today());
 }
+
+SqlCondition RecordFilter::SumSelection(bool withCategory) const
+{
+    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
+    selection += RecordPeriod::Condition(period, Clock::current().today());
+    selection += TypeCondition();
+    if (withCategory) {
+        selection += CategoryCondition();
+    }
+    selection += {QStringLiteral(
+                      " and exists(select 1 from USERS where cUserName=?)"
+                      " and (a.cType,a.cExpenseTypeId) in"
+                      " (select cType,Id from EXPENSETYPE where cUserName=?)"
+                      " and a.cMoneyType in (select cCode from MONEYTYPE where cUserName=?)"),
+                  {userName, userName, userName}};
+    return selection;
+}

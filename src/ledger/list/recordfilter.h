@@ -36,6 +36,10 @@ public:
     // records without the joins, for reading the list's keys from an index alone.
     SqlCondition KeySelection(const QDate& today) const;
     SqlCondition KeySelection() const;  // today from the clock
+    // The records of Selection, with the joins' tests as lookups in the user's
+    // few categories and money types: for sums, which need no names, so that a
+    // covering index answers them without a join per record.
+    SqlCondition SumSelection(bool withCategory) const;
 
 private:
     SqlCondition TypeCondition() const;
