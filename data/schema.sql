@@ -127,9 +127,12 @@ CREATE TABLE EXPENSE (
 CREATE INDEX IX_EXPENSE_User_Type_Date_Keys ON EXPENSE (cUserName, cType, dDate, fMoney, cExpenseTypeId, cMoneyType);
 CREATE INDEX IX_EXPENSE_User_Date ON EXPENSE (cUserName, dDate);
 -- One category's records (or a code's subtree), newest first, without reading the
--- rest of the kind or the table.
+-- rest of the kind or the table; with the amount, the statistics sum a kind per
+-- category from the index alone.
 CREATE INDEX IX_EXPENSE_User_Type_Code_Keys ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate, fMoney, cExpenseTypeId, cMoneyType);
-CREATE INDEX IX_EXPENSE_TypeId ON EXPENSE (cExpenseTypeId);
+-- A category's records by its id; the forecast sums one category's days from
+-- the index alone.
+CREATE INDEX IX_EXPENSE_TypeId_User_Type_Date_Money ON EXPENSE (cExpenseTypeId, cUserName, cType, dDate, fMoney);
 CREATE INDEX IX_EXPENSE_MoneyType ON EXPENSE (cMoneyType);
 
 CREATE TABLE EXPENSETYPE (

@@ -25,6 +25,9 @@
 #include "notes/notereminder.h"
 #include "notes/ui/tfrmnotebook.h"
 #include "options/viewsettings.h"
+#include "stats/ui/tfrmcontrast.h"
+#include "stats/ui/tfrmcustomstat.h"
+#include "stats/ui/tfrmforecast.h"
 #include "stats/ui/tfrmstatbymonth.h"
 #include "ui/main/entry/entrypanel.h"
 #include "ui/main/list/recordlistpanel.h"
@@ -224,10 +227,10 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmFirstShowClick"), [this] { ToggleView(QStringLiteral("mmFirstShow")); }},
         {QStringLiteral("mmShowChildRecordsClick"), [this] { ToggleView(QStringLiteral("mmShowChildRecords")); }},
         {QStringLiteral("mmQueryClick"), later},
-        {QStringLiteral("mmStatClick"), later},
+        {QStringLiteral("mmStatClick"), [this] { TfrmCustomStat::ShowCustomStat(m_controller, this); }},
         {QStringLiteral("mmStatByMonthClick"), [this] { TfrmStatByMonth::ShowStatByMonth(m_controller, m_controller.CurrentUser->cUserName, this); }},
-        {QStringLiteral("mmContrastClick"), later},
-        {QStringLiteral("mmForecastClick"), later},
+        {QStringLiteral("mmContrastClick"), [this] { TfrmContrast::ShowContrast(m_controller, this); }},
+        {QStringLiteral("mmForecastClick"), [this] { TfrmForecast::ShowForecast(m_controller, this); }},
         {QStringLiteral("mmSynWithNetworkClick"), [this, later] { if (NetworkAllowed()) later(); }},
         {QStringLiteral("mmMoneyTypeClick"), [this] { TfrmMoneyTypeManage::ShowMoneyTypeManage(m_controller, this); }},
         {QStringLiteral("mmExpenseTypeClick"), [this] { TfrmExpenseTypeManage::ShowExpenseTypeManage(m_controller, 0, this); }},

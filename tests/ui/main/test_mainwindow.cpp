@@ -228,7 +228,7 @@ void TestMainWindow::laterCommandsSayTheyAreNotThereYet()
 {
     Household home;
     auto window = home.open();
-    for (const char* handler : {"mmForecastClick", "mmQueryClick", "mmOptionsClick"}) {
+    for (const char* handler : {"mmImportClick", "mmQueryClick", "mmOptionsClick"}) {
         QVERIFY(window->RunHandler(handler));
     }
     QCOMPARE(home.ledger.prompter().texts(),
