@@ -172,6 +172,62 @@ void PagedRecordList::OrderAsFilled()
     std::iota(m_order.begin(), m_order.end(), 0);
 }
 
+namespace {
+
+// The position of a text in `texts`, added when new.
+int positionIn(QStringList& texts, QHash<QString, int>& positions, const QString& text)
+{
+    const auto known = positions.constFind(text);
+    if (known != positions.constEnd()) {
+        return known.value();
+    }
+    positions.insert(text, int(texts.size()));
+    texts.append(text);
+    return int(texts.size()) - 1;
+}
+
+}  // namespace
+
+void PagedRecordList::Hold(const QList<TExpenseInfo>& records)
+{
+    PagedRecordList held;
+    held.m_holdsAll = true;
+    QHash<QString, int> kinds, categories, moneyTypes, dates;
+    qint64 total = 0;
+    for (qsizetype position = 0; position < records.size(); ++position) {
+        const TExpenseInfo& record = records[position];
+        Line line;
+        line.rowId = position;
+        line.amount = record.fMoney.raw();
+        line.kind = positionIn(held.m_kindNames, kinds, record.cTypeName);
+        line.category = positionIn(held.m_categoryNames, categories, record.ExpenseTypeName);
+        line.moneyType = positionIn(held.m_moneyTypeNames, moneyTypes, record.MoneyTypeName);
+        line.date = positionIn(held.m_dates, dates, record.dDate);
+        held.m_lines.append(line);
+        held.m_known.insert(position, record);
+        total += line.amount;
+    }
+    held.m_total = Money::fromRaw(total);
+    held.m_order.resize(held.m_lines.size());
+    std::iota(held.m_order.begin(), held.m_order.end(), 0);
+    *this = std::move(held);
+}
+
+void PagedRecordList::RemoveIds(const QSet<QString>& ids)
+{
+    QList<int> kept;
+    kept.reserve(m_order.size());
+    for (int line : std::as_const(m_order)) {
+        const auto known = m_known.constFind(m_lines[line].rowId);
+        if (known != m_known.constEnd() && ids.contains(known->Id)) {
+            m_total -= Money::fromRaw(m_lines[line].amount);
+        } else {
+            kept.append(line);
+        }
+    }
+    m_order = std::move(kept);
+}
+
 Money PagedRecordList::AmountAt(int row) const
 {
     return Money::fromRaw(m_lines[m_order[row]].amount);
@@ -233,14 +289,21 @@ QList<int> PagedRecordList::RanksOfLines(const RecordSort& sort)
 // listed line.
 QList<int> PagedRecordList::RemarkIndexes(QStringList& remarks)
 {
+    remarks = {QString()};
+    QList<int> remarkOfLine(m_lines.size(), 0);
+    QHash<QString, int> remarkOf{{QString(), 0}};
+    if (m_holdsAll) {
+        for (int i = 0; i < m_lines.size(); ++i) {
+            remarkOfLine[i] =
+                positionIn(remarks, remarkOf, m_known.value(m_lines[i].rowId).cRemark);
+        }
+        return remarkOfLine;
+    }
     QHash<qint64, int> lineOf;
     lineOf.reserve(m_lines.size());
     for (int i = 0; i < m_lines.size(); ++i) {
         lineOf.insert(m_lines[i].rowId, i);
     }
-    remarks = {QString()};
-    QList<int> remarkOfLine(m_lines.size(), 0);
-    QHash<QString, int> remarkOf{{QString(), 0}};
     SqlCondition statement{QStringLiteral("select a.rowid,a.cRemark"), {}};
     statement += m_filter.KeySelection();
     const auto rows = m_controller->ReadRows(statement.sql, statement.values);
@@ -249,13 +312,7 @@ QList<int> PagedRecordList::RemarkIndexes(QStringList& remarks)
         if (line == lineOf.constEnd()) {
             continue;
         }
-        const QString remark = rows->Text(1);
-        auto known = remarkOf.constFind(remark);
-        if (known == remarkOf.constEnd()) {
-            known = remarkOf.insert(remark, int(remarks.size()));
-            remarks.append(remark);
-        }
-        remarkOfLine[line.value()] = known.value();
+        remarkOfLine[line.value()] = positionIn(remarks, remarkOf, rows->Text(1));
     }
     return remarkOfLine;
 }
@@ -292,6 +349,9 @@ TExpenseInfo PagedRecordList::RecordAt(int row)
 
 void PagedRecordList::ReadPage(int row)
 {
+    if (m_holdsAll) {
+        return;
+    }
     if (m_known.size() >= MostKnownRecords) {
         m_known.clear();
     }
@@ -316,13 +376,15 @@ QList<TExpenseInfo> PagedRecordList::RecordsAt(const QList<int>& rows)
             missing.append(rowId);
         }
     }
-    ReadRecords(missing);
+    if (!m_holdsAll) {
+        ReadRecords(missing);
+    }
     QList<TExpenseInfo> records;
     records.reserve(rows.size());
     for (int row : rows) {
         records.append(m_known.value(m_lines[m_order[row]].rowId));
     }
-    if (m_known.size() > MostKnownRecords) {
+    if (!m_holdsAll && m_known.size() > MostKnownRecords) {
         m_known.clear();
     }
     return records;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,10 @@ public:
     void Load(TSystemController& controller, const RecordFilter& filter);
     void Load(TSystemController& controller, const RecordFilter& filter, const RecordSort& sort);
 
+    // Holds records read elsewhere (a query's result) in the order given: the
+    // same rows, order and sorting, with every record at hand.
+    void Hold(const QList<TExpenseInfo>& records);
+
     int Count() const { return int(m_order.size()); }
     Money Total() const { return m_total; }
     Money AmountAt(int row) const;
@@ -52,6 +57,8 @@ public:
     // Orders the lines by the sort's column and direction, equal lines keeping
     // their order. Returns the new row of every old row.
     QList<int> Sort(const RecordSort& sort);
+    // Takes the lines of these record ids out of the list and its total.
+    void RemoveIds(const QSet<QString>& ids);
 
 private:
     struct Line {
@@ -94,4 +101,5 @@ private:
     QStringList m_kindNames;
 
     QHash<qint64, TExpenseInfo> m_known;  // records read, by row id
+    bool m_holdsAll = false;              // Hold: row ids are positions, all known
 };

@@ -23,6 +23,20 @@ void RecordTableModel::SetRecords(PagedRecordList records, Money highlightAbove)
     endResetModel();
 }
 
+void RecordTableModel::SetRecords(const QList<TExpenseInfo>& records, Money highlightAbove)
+{
+    PagedRecordList held;
+    held.Hold(records);
+    SetRecords(std::move(held), highlightAbove);
+}
+
+void RecordTableModel::RemoveRecords(const QSet<QString>& ids)
+{
+    beginResetModel();
+    m_records.RemoveIds(ids);
+    endResetModel();
+}
+
 QList<TExpenseInfo> RecordTableModel::Records() const
 {
     return m_records.AllRecords();

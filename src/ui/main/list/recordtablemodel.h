@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include "core/money.h"
@@ -20,6 +21,10 @@ public:
 
     // Replaces every row; `highlightAbove` is the user's HighLightValue.
     void SetRecords(PagedRecordList records, Money highlightAbove);
+    // Replaces every row by records read elsewhere, in their order.
+    void SetRecords(const QList<TExpenseInfo>& records, Money highlightAbove);
+    // Removes the rows of these record ids.
+    void RemoveRecords(const QSet<QString>& ids);
     // Every row's record in the order shown (reads them all).
     QList<TExpenseInfo> Records() const;
     // A row's record; a failing statement throws QueryError.
