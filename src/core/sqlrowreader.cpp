@@ -1,6 +1,7 @@
 #include "core/sqlrowreader.h"
 
 #include <QSqlDriver>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "core/queryerror.h"
@@ -116,18 +117,27 @@ QString SqlRowReader::Text(int column)
     if (!texts.remembering) {
         return QString::fromUtf8(bytes, size);
     }
+    if (texts.lastCell.size() == size && std::memcmp(texts.lastCell.constData(), bytes, size) == 0) {
+        return texts.lastText;
+    }
     // The raw view copies nothing; the key is copied only when it is new.
     const QByteArray cell = QByteArray::fromRawData(bytes, size);
     const auto known = texts.known.constFind(cell);
     if (known != texts.known.constEnd()) {
+        texts.lastCell = known.key();
+        texts.lastText = *known;
         return *known;
     }
     const QString text = QString::fromUtf8(bytes, size);
     if (texts.known.size() < MostRemembered) {
-        texts.known.insert(QByteArray(bytes, size), text);
+        const auto added = texts.known.insert(QByteArray(bytes, size), text);
+        texts.lastCell = added.key();
+        texts.lastText = text;
     } else {
         texts.remembering = false;
         texts.known.clear();
+        texts.lastCell.clear();
+        texts.lastText.clear();
     }
     return text;
 }

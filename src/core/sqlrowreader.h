@@ -59,6 +59,10 @@ private:
     struct ColumnTexts {
         QHash<QByteArray, QString> known;
         bool remembering = true;
+        // The text handed out last: a column often holds the same text down many
+        // rows (the kind, the owner), which then needs no look-up at all.
+        QByteArray lastCell;
+        QString lastText;
     };
     static constexpr int MostRemembered = 512;
 

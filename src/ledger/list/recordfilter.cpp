@@ -51,6 +51,11 @@ SqlCondition RecordFilter::CategoryCondition() const
     return {QStringLiteral(" and a.cExpenseTypeCode=?"), {categoryCode}};
 }
 
+QString RecordFilter::FromClause()
+{
+    return fromClause;
+}
+
 SqlCondition RecordFilter::Selection(bool withCategory, const QDate& today) const
 {
     SqlCondition selection{fromClause, {}};

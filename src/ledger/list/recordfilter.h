@@ -40,6 +40,9 @@ public:
     // few categories and money types: for sums, which need no names, so that a
     // covering index answers them without a join per record.
     SqlCondition SumSelection(bool withCategory) const;
+    // " from <joins> where <joins> ": the records whose category and money type
+    // still exist, with the owner's display name, category and money type rows.
+    static QString FromClause();
 
 private:
     SqlCondition TypeCondition() const;

@@ -101,8 +101,10 @@ public:
     // total ÷ days to three decimals, halves to even; 0 when days is 0.
     static Money DailyAverage(Money total, int days);
 
-private:
+    // Orders records on their type name, ascending, keeping the order within a type.
     void SortOnTypeName(QList<TExpenseInfo>& records) const;
+
+private:
     std::pair<Money, Money> KindTotals(const QString& userName);
     int DaysSinceFirstRecord(const QString& userName);
     QString Text(const char* element) const;

@@ -26,6 +26,7 @@
 #include "notes/ui/tfrmnotebook.h"
 #include "options/viewsettings.h"
 #include "stats/ui/tfrmcontrast.h"
+#include "stats/ui/tfrmcustomquery.h"
 #include "stats/ui/tfrmcustomstat.h"
 #include "stats/ui/tfrmforecast.h"
 #include "stats/ui/tfrmstatbymonth.h"
@@ -226,7 +227,11 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmAutoExpendClick"), [this] { ToggleView(QStringLiteral("mmAutoExpend")); }},
         {QStringLiteral("mmFirstShowClick"), [this] { ToggleView(QStringLiteral("mmFirstShow")); }},
         {QStringLiteral("mmShowChildRecordsClick"), [this] { ToggleView(QStringLiteral("mmShowChildRecords")); }},
-        {QStringLiteral("mmQueryClick"), later},
+        {QStringLiteral("mmQueryClick"), [this] {
+             TfrmCustomQuery::ShowCustomQuery(m_controller, [this](QMenu* menu, const MainMenuBuilder::Commands& commands) {
+                 m_menuBuilder->BuildListPopMenu(menu, commands);
+             }, this);
+         }},
         {QStringLiteral("mmStatClick"), [this] { TfrmCustomStat::ShowCustomStat(m_controller, this); }},
         {QStringLiteral("mmStatByMonthClick"), [this] { TfrmStatByMonth::ShowStatByMonth(m_controller, m_controller.CurrentUser->cUserName, this); }},
         {QStringLiteral("mmContrastClick"), [this] { TfrmContrast::ShowContrast(m_controller, this); }},

@@ -21,11 +21,11 @@
 
 #include "core/systemcontroller.h"
 #include "ledger/list/recordlistquery.h"
+#include "ledger/ui/recordlistview.h"
 #include "support/fixedclock.h"
 #include "support/testledger.h"
 #include "ui/main/entry/entrypanel.h"
 #include "ui/main/list/recordlistpanel.h"
-#include "ui/main/list/recordlistview.h"
 #include "ui/main/menu/mainmenubuilder.h"
 #include "ui/main/nav/navigationpanel.h"
 #include "ui/main/tfrmmain.h"
@@ -216,6 +216,25 @@ void TestMainWindow::menusRunTheirCommands()
     onNextDialog([&](QDialog* dialog) { moneyTypes = dialog->findChild<QWidget*>("edtMoneyType") != nullptr; });
     MainMenuBuilder::FindItem(window->menuBar(), "mmMoneyType")->trigger();
     QVERIFY(moneyTypes);
+    // The query item opens the custom query with the list's pop-up menu; a delete there
+    // refreshes the main window's totals.
+    QStringList popItems;
+    onNextDialog([&](QDialog* dialog) {
+        auto* menu = dialog->findChild<QMenu*>("vtPopMenu");
+        for (QAction* item : menu->actions()) {
+            popItems << item->objectName();
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnQuery"), Qt::LeftButton);
+        auto* found = dialog->findChild<RecordListView*>("vtMain");
+        found->FocusRow(found->Row(0));  // the income, listed first
+        home.ledger.prompter().answerNext(true);
+        menu->findChild<QAction*>("mmPopDelete")->trigger();
+    });
+    MainMenuBuilder::FindItem(window->menuBar(), "mmQuery")->trigger();
+    QCOMPARE(popItems, QStringList({"mmPopRefresh", "mmPopModify", "mmPopDelete", "mmPopPrint",
+                                    "mmPopExport"}));
+    QCOMPARE(home.c.GetIntValue("select count(*) from EXPENSE where cType='0'"), 0);
+    QVERIFY(window->StatusPanelText(4).endsWith("-20"));
     // Switching the grid lines off is stored at once.
     QAction* grid = MainMenuBuilder::FindItem(window->menuBar(), "mmShowGridLine");
     const bool before = grid->isChecked();
@@ -228,7 +247,7 @@ void TestMainWindow::laterCommandsSayTheyAreNotThereYet()
 {
     Household home;
     auto window = home.open();
-    for (const char* handler : {"mmImportClick", "mmQueryClick", "mmOptionsClick"}) {
+    for (const char* handler : {"mmImportClick", "mmCanBeSeenByOtherClick", "mmOptionsClick"}) {
         QVERIFY(window->RunHandler(handler));
     }
     QCOMPARE(home.ledger.prompter().texts(),

@@ -17,10 +17,10 @@
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/recorddeleter.h"
 #include "ledger/list/recordlistquery.h"
+#include "ledger/ui/gridlinedelegate.h"
+#include "ledger/ui/recordlistview.h"
+#include "ledger/ui/recordtablemodel.h"
 #include "ledger/ui/tfrmmodifyexpense.h"
-#include "ui/main/list/gridlinedelegate.h"
-#include "ui/main/list/recordlistview.h"
-#include "ui/main/list/recordtablemodel.h"
 #include "ui/main/list/summarystrip.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -208,7 +208,7 @@ void RecordListPanel::HeaderClicked(int column)
     }
     RecordSort sort = m_sort;
     sort.HeaderClicked(column);
-    if (Run([&] { vtMain->Records().Sort(sort); })) {
+    if (Run([&] { vtMain->SortBy(sort); })) {
         m_sort = sort;
     }
     vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());

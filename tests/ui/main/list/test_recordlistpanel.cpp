@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "core/systemcontroller.h"
-#include "ui/main/list/recordlistview.h"
 #include "ledger/list/listbooks.h"
+#include "ledger/ui/recordlistview.h"
 #include "support/fixedclock.h"
 #include "ui/main/list/recordlistpanel.h"
 #include "users/tuseroption.h"

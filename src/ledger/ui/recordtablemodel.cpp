@@ -1,4 +1,4 @@
-#include "ui/main/list/recordtablemodel.h"
+#include "ledger/ui/recordtablemodel.h"
 
 #include <QBrush>
 #include <QColor>

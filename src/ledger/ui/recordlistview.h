@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "core/ui/listviewbase.h"
+#include "ledger/list/recordsort.h"
 #include "ledger/texpenseinfo.h"
 
 class RecordTableModel;
 
-// The record list of the main window (vtMain): a flat list over a
-// RecordTableModel, read row by row as a TTreeList is.
+// A list of records (vtMain of the main window and of the custom query): a flat
+// list over a RecordTableModel, read row by row as a TTreeList is.
 class RecordListView : public ListViewBase {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     std::optional<TExpenseInfo> Record(const QModelIndex& row) const;
     std::optional<TExpenseInfo> FocusedRecord() const;
     QList<TExpenseInfo> SelectedRecords() const;
+    // Orders the rows by the sort's column and direction and shows its glyph.
+    void SortBy(const RecordSort& sort);
 
 private:
     RecordTableModel* m_model = nullptr;

@@ -1,6 +1,8 @@
-#include "ui/main/list/recordlistview.h"
+#include "ledger/ui/recordlistview.h"
 
-#include "ui/main/list/recordtablemodel.h"
+#include <QHeaderView>
+
+#include "ledger/ui/recordtablemodel.h"
 
 RecordListView::RecordListView(QWidget* parent)
     : ListViewBase(parent), m_model(new RecordTableModel(this))
@@ -97,4 +99,10 @@ QList<TExpenseInfo> RecordListView::SelectedRecords() const
         }
     }
     return records;
+}
+
+void RecordListView::SortBy(const RecordSort& sort)
+{
+    m_model->Sort(sort);
+    header()->setSortIndicator(sort.SortColumn(), sort.Order());
 }

@@ -1,4 +1,4 @@
-#include "ui/main/list/gridlinedelegate.h"
+#include "ledger/ui/gridlinedelegate.h"
 
 #include <QPainter>
 
