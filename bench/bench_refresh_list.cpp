@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "core/systemcontroller.h"
 #include "householdledger.h"
 #include "ledger/list/recordlistquery.h"
+#include "ledger/list/recordsort.h"
 #include "ui/main/list/recordlistpanel.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
@@ -75,6 +78,8 @@ int main(int argc, char* argv[])
 
     RecordListPanel panel(controller);
     panel.resize(1000, 600);
+    panel.show();
+    auto* list = panel.findChild<QTreeView*>(QStringLiteral("vtMain"));
     RecordFilter& filter = panel.Filter();
     filter.userName = QStringLiteral("admin");
     filter.period = RecordPeriod::ShowAll;
@@ -96,7 +101,29 @@ int main(int argc, char* argv[])
 
         bool refreshed = true;
         const double panelMs = MedianMs(runs, [&] { refreshed = panel.RefreshList() && refreshed; });
-        const int listed = panel.ListedRecords().size();
+        const int listed = list->model()->rowCount();
+        // Each click turns the direction round, so the runs alternate between
+        // both orders, as a user clicking twice would see.
+        const double amountClickMs = MedianMs(runs, [&] {
+            emit list->header()->sectionClicked(RecordSort::Amount);
+        });
+        std::vector<double> lastLineSamples;
+        for (int run = 0; run < runs; ++run) {
+            // A fresh list each time, so that the last page was never read.
+            panel.RefreshList();
+            list->viewport()->repaint();
+            QElapsedTimer timer;
+            timer.start();
+            list->scrollToBottom();
+            list->viewport()->repaint();
+            lastLineSamples.push_back(timer.nsecsElapsed() / 1.0e6);
+        }
+        const double lastLineMs = Median(lastLineSamples);
+        // The header clicks leave the order chosen; the next case starts as filled.
+        emit list->header()->sectionClicked(RecordSort::TypeName);
+        if (list->header()->sortIndicatorOrder() != Qt::AscendingOrder) {
+            emit list->header()->sectionClicked(RecordSort::TypeName);
+        }
 
         int read = 0;
         const double floorMs = MedianMs(runs, [&] {
@@ -116,7 +143,9 @@ int main(int argc, char* argv[])
             << "  RefreshList median      " << ms(panelMs) << '\n'
             << "  statement alone median  " << ms(floorMs) << '\n'
             << "  summary alone median    " << ms(summaryMs) << '\n'
-            << "  ratio                   " << QString::number(panelMs / floorMs, 'f', 2) << "\n";
+            << "  amount header click     " << ms(amountClickMs) << '\n'
+            << "  to the last line        " << ms(lastLineMs) << '\n'
+            << "  ratio RefreshList/floor " << QString::number(panelMs / floorMs, 'f', 2) << "\n";
     }
     return 0;
 }

@@ -122,12 +122,14 @@ CREATE TABLE EXPENSE (
     cFlag TEXT
 );
 -- The record list, the totals and the budget check select by owner, kind and date;
--- the amount rides along so that the sums never visit the table.
-CREATE INDEX IX_EXPENSE_User_Type_Date_Money ON EXPENSE (cUserName, cType, dDate, fMoney);
+-- the amount, category and money type ride along so that the sums and the record
+-- list's keys never visit the table.
+CREATE INDEX IX_EXPENSE_User_Type_Date_Keys ON EXPENSE (cUserName, cType, dDate, fMoney, cExpenseTypeId, cMoneyType);
 CREATE INDEX IX_EXPENSE_User_Date ON EXPENSE (cUserName, dDate);
--- One category's records, newest first, without reading the rest of the kind;
--- with the amount, the statistics sum a kind per category from the index alone.
-CREATE INDEX IX_EXPENSE_User_Type_Code_Date ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate, fMoney);
+-- One category's records (or a code's subtree), newest first, without reading the
+-- rest of the kind or the table; with the amount, the statistics sum a kind per
+-- category from the index alone.
+CREATE INDEX IX_EXPENSE_User_Type_Code_Keys ON EXPENSE (cUserName, cType, cExpenseTypeCode, dDate, fMoney, cExpenseTypeId, cMoneyType);
 -- A category's records by its id; the forecast sums one category's days from
 -- the index alone.
 CREATE INDEX IX_EXPENSE_TypeId_User_Type_Date_Money ON EXPENSE (cExpenseTypeId, cUserName, cType, dDate, fMoney);

@@ -160,3 +160,18 @@ QVariant SqlRowReader::Value(int column) const
     }
     }
 }
+
+std::string_view SqlRowReader::Utf8(int column)
+{
+    if (column < 0 || column >= m_columnCount) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return bytes ? std::string_view(bytes, size_t(sqlite3_column_bytes(m_statement, column)))
+                 : std::string_view();
+}
+
+qint64 SqlRowReader::Integer(int column) const
+{
+    return column >= 0 && column < m_columnCount ? sqlite3_column_int64(m_statement, column) : 0;
+}

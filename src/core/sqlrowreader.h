@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,6 +46,10 @@ public:
     QString Text(int column);
     // A cell as the engine holds it: integer, real, text or an invalid variant for NULL.
     QVariant Value(int column) const;
+    // A cell's UTF-8 bytes as the engine holds them, valid until the next step:
+    // for looking texts up without making a QString of each.
+    std::string_view Utf8(int column);
+    qint64 Integer(int column) const;
 
 private:
     static sqlite3* HandleOf(const QSqlDatabase& connection);

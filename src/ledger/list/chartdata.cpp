@@ -35,8 +35,8 @@ QList<ChartData::Slice> ChartData::CategorySlices(const RecordFilter& filter,
                                                   const TExpenseTypeInfo& category)
 {
     const QString sum = QStringLiteral("select sum(a.fMoney)");
-    const SqlCondition listed = filter.Selection(true);
-    const SqlCondition wholeType = filter.Selection(false);
+    const SqlCondition listed = filter.SumSelection(true);
+    const SqlCondition wholeType = filter.SumSelection(false);
     const Money categoryTotal = m_controller.GetMoneyValue(sum + listed.sql, listed.values);
     const Money typeTotal = m_controller.GetMoneyValue(sum + wholeType.sql, wholeType.values);
     return {{OtherLabel(category.cType), absolute(typeTotal - categoryTotal)},
@@ -45,12 +45,18 @@ QList<ChartData::Slice> ChartData::CategorySlices(const RecordFilter& filter,
 
 QList<ChartData::Slice> ChartData::NameSlices(const RecordFilter& filter)
 {
-    const SqlCondition selection = filter.Selection(false);
+    // Summed per category first, from the index; the few sums are then named.
+    SqlCondition statement{QStringLiteral("select c.cName,sum(g.total) from (select a.cType as"
+                                          " kind,a.cExpenseTypeId as category,sum(a.fMoney) as"
+                                          " total"),
+                           {}};
+    statement += filter.SumSelection(false);
+    statement += {QStringLiteral(" group by a.cType,a.cExpenseTypeId) g,EXPENSETYPE c"
+                                 " where c.Id=g.category and c.cType=g.kind and c.cUserName=?"
+                                 " group by c.cName"),
+                  {filter.userName}};
     auto query = m_controller.GetQuery(QString());
-    m_controller.RefreshQuery(query.get(),
-                              QStringLiteral("select c.cName,sum(a.fMoney)") + selection.sql +
-                                  QStringLiteral(" group by c.cName"),
-                              selection.values);
+    m_controller.RefreshQuery(query.get(), statement.sql, statement.values);
     QList<Slice> slices;
     while (query->next()) {
         slices.append({query->value(0).toString(), absolute(Money::fromVariant(query->value(1)))});
@@ -62,7 +68,7 @@ QList<ChartData::Slice> ChartData::NameSlices(const RecordFilter& filter)
 
 QList<ChartData::Point> ChartData::HistoryPoints(const RecordFilter& filter)
 {
-    const SqlCondition selection = filter.Selection(true);
+    const SqlCondition selection = filter.SumSelection(true);
     auto query = m_controller.GetQuery(QString());
     m_controller.RefreshQuery(query.get(),
                               QStringLiteral("select sum(a.fMoney),a.dDate") + selection.sql +

@@ -36,8 +36,17 @@ SqlCondition RecordFilter::CategoryCondition() const
     }
     if (withSubcategories) {
         // A prefix compared literally: no character of a code acts as a wildcard.
-        return {QStringLiteral(" and substr(a.cExpenseTypeCode,1,?)=? "),
-                {int(categoryCode.size()), categoryCode}};
+        // The range before it lets the engine seek the codes in an index.
+        SqlCondition prefix{QStringLiteral(" and a.cExpenseTypeCode>=? "), {categoryCode}};
+        const QChar last = categoryCode.back();
+        if (last.unicode() < 0x7F) {  // one byte in the engine's order as in ours
+            QString beyond = categoryCode;
+            beyond.back() = QChar(char16_t(last.unicode() + 1));
+            prefix += {QStringLiteral(" and a.cExpenseTypeCode<? "), {beyond}};
+        }
+        prefix += {QStringLiteral(" and substr(a.cExpenseTypeCode,1,?)=? "),
+                   {int(categoryCode.size()), categoryCode}};
+        return prefix;
     }
     return {QStringLiteral(" and a.cExpenseTypeCode=?"), {categoryCode}};
 }
@@ -62,4 +71,35 @@ SqlCondition RecordFilter::Selection(bool withCategory, const QDate& today) cons
 SqlCondition RecordFilter::Selection(bool withCategory) const
 {
     return Selection(withCategory, Clock::current().today());
+}
+
+SqlCondition RecordFilter::KeySelection(const QDate& today) const
+{
+    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
+    selection += RecordPeriod::Condition(period, today);
+    selection += TypeCondition();
+    selection += CategoryCondition();
+    return selection;
+}
+
+SqlCondition RecordFilter::KeySelection() const
+{
+    return KeySelection(Clock::current().today());
+}
+
+SqlCondition RecordFilter::SumSelection(bool withCategory) const
+{
+    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
+    selection += RecordPeriod::Condition(period, Clock::current().today());
+    selection += TypeCondition();
+    if (withCategory) {
+        selection += CategoryCondition();
+    }
+    selection += {QStringLiteral(
+                      " and exists(select 1 from USERS where cUserName=?)"
+                      " and (a.cType,a.cExpenseTypeId) in"
+                      " (select cType,Id from EXPENSETYPE where cUserName=?)"
+                      " and a.cMoneyType in (select cCode from MONEYTYPE where cUserName=?)"),
+                  {userName, userName, userName}};
+    return selection;
 }

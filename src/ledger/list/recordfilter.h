@@ -32,6 +32,14 @@ public:
     // The joins drop records whose category or money type no longer exists.
     SqlCondition Selection(bool withCategory, const QDate& today) const;
     SqlCondition Selection(bool withCategory) const;  // today from the clock
+    // " from EXPENSE a where a.cUserName=?<period><type><category>": the same
+    // records without the joins, for reading the list's keys from an index alone.
+    SqlCondition KeySelection(const QDate& today) const;
+    SqlCondition KeySelection() const;  // today from the clock
+    // The records of Selection, with the joins' tests as lookups in the user's
+    // few categories and money types: for sums, which need no names, so that a
+    // covering index answers them without a join per record.
+    SqlCondition SumSelection(bool withCategory) const;
     // " from <joins> where <joins> ": the records whose category and money type
     // still exist, with the owner's display name, category and money type rows.
     static QString FromClause();

@@ -41,13 +41,18 @@ qint64 divideToEvenStep(qint64 value, qint64 divisor, qint64 step)
 
 RecordListQuery::RecordListQuery(TSystemController& controller) : m_controller(controller) {}
 
-SqlCondition RecordListQuery::Statement(const RecordFilter& filter, Qt::SortOrder dateOrder) const
+SqlCondition RecordListQuery::Columns() const
 {
     const QString language = m_controller.CurrentUserLanguage();
-    SqlCondition statement{
-        QStringLiteral("select a.*,case when a.cType='0' then ? else ? end as cTypeName,"
-                       "b.cName as cUser,c.cName as ExpenseTypeName,d.cName as MoneyTypeName"),
-        {TConstClass::incomeName(language), TConstClass::payoutName(language)}};
+    return {QStringLiteral("a.*,case when a.cType='0' then ? else ? end as cTypeName,"
+                           "b.cName as cUser,c.cName as ExpenseTypeName,d.cName as MoneyTypeName"),
+            {TConstClass::incomeName(language), TConstClass::payoutName(language)}};
+}
+
+SqlCondition RecordListQuery::Statement(const RecordFilter& filter, Qt::SortOrder dateOrder) const
+{
+    SqlCondition statement{QStringLiteral("select "), {}};
+    statement += Columns();
     statement += filter.Selection(true);
     statement.sql += dateOrder == Qt::AscendingOrder ? QStringLiteral(" order by a.dDate asc")
                                                      : QStringLiteral(" order by a.dDate desc");
@@ -155,6 +160,32 @@ QList<TExpenseInfo> RecordListQuery::ReadRecords(const RecordFilter& filter)
     QList<TExpenseInfo> records;
     while (reader->Next()) {
         records.append(RecordOf(*reader, positions));
+    }
+    return records;
+}
+
+QHash<qint64, TExpenseInfo> RecordListQuery::RecordsByRowId(const RecordFilter& filter,
+                                                             const QList<qint64>& rowIds)
+{
+    QHash<qint64, TExpenseInfo> records;
+    if (rowIds.isEmpty()) {
+        return records;
+    }
+    SqlCondition statement{QStringLiteral("select a.rowid as ListRowId,"), {}};
+    statement += Columns();
+    statement += filter.Selection(true);
+    QString marks = QStringLiteral("?,").repeated(rowIds.size());
+    marks.chop(1);
+    statement.sql += QStringLiteral(" and a.rowid in (") + marks + QLatin1Char(')');
+    for (qint64 rowId : rowIds) {
+        statement.values.append(rowId);
+    }
+    const std::unique_ptr<SqlRowReader> reader =
+        m_controller.ReadRows(statement.sql, statement.values);
+    const FieldPositions positions = PositionsOf(*reader);
+    const int rowIdAt = reader->Position(QLatin1String("ListRowId"));
+    while (reader->Next()) {
+        records.insert(reader->Value(rowIdAt).toLongLong(), RecordOf(*reader, positions));
     }
     return records;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -54,6 +55,8 @@ public:
     // The list statement: newest first, or, for printing, oldest first. The kind
     // names follow the logged-in user's language.
     SqlCondition Statement(const RecordFilter& filter, Qt::SortOrder dateOrder) const;
+    // The statement's columns: what follows its "select ".
+    SqlCondition Columns() const;
     // Runs the statement on a new query: the list query kept for export, or the
     // print query.
     std::unique_ptr<QSqlQuery> Open(const RecordFilter& filter, Qt::SortOrder dateOrder);
@@ -61,6 +64,9 @@ public:
     QList<TExpenseInfo> Records(const RecordFilter& filter);
     // The listed records as the statement gives them, newest first.
     QList<TExpenseInfo> ReadRecords(const RecordFilter& filter);
+    // The listed records among these row ids, by row id: a page of the list.
+    QHash<qint64, TExpenseInfo> RecordsByRowId(const RecordFilter& filter,
+                                               const QList<qint64>& rowIds);
     // The records, the status bar's totals and the shown user's summary (the
     // one kept in `summaries` while it still holds).
     Contents Load(const RecordFilter& filter);

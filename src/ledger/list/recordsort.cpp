@@ -58,17 +58,15 @@ QString RecordSort::ColumnText(const TExpenseInfo& record, int column)
     }
 }
 
-QString RecordSort::SortText(const TExpenseInfo& record, int column) const
+QString RecordSort::SortText(const QString& columnText, int column)
 {
-    if (column == Amount) {
-        return record.fMoney.toText(2).rightJustified(20, QLatin1Char(' '));
-    }
-    return ColumnText(record, column);
+    return column == Amount ? columnText.rightJustified(20, QLatin1Char(' ')) : columnText;
 }
 
 int RecordSort::Compare(const TExpenseInfo& a, const TExpenseInfo& b, int column) const
 {
-    return m_collator.compare(SortText(a, column), SortText(b, column));
+    return m_collator.compare(SortText(ColumnText(a, column), column),
+                              SortText(ColumnText(b, column), column));
 }
 
 QList<int> RecordSort::Order(const QList<TExpenseInfo>& records) const
@@ -76,7 +74,7 @@ QList<int> RecordSort::Order(const QList<TExpenseInfo>& records) const
     QList<QCollatorSortKey> keys;
     keys.reserve(records.size());
     for (const TExpenseInfo& record : records) {
-        keys.append(m_collator.sortKey(SortText(record, m_column)));
+        keys.append(m_collator.sortKey(SortText(ColumnText(record, m_column), m_column)));
     }
     QList<int> order(records.size());
     std::iota(order.begin(), order.end(), 0);
@@ -96,4 +94,26 @@ void RecordSort::Sort(QList<TExpenseInfo>& records) const
         sorted.append(std::move(records[position]));
     }
     records = std::move(sorted);
+}
+
+QList<int> RecordSort::Ranks(const QStringList& columnTexts, int column) const
+{
+    QList<QCollatorSortKey> keys;
+    keys.reserve(columnTexts.size());
+    for (const QString& text : columnTexts) {
+        keys.append(m_collator.sortKey(SortText(text, column)));
+    }
+    QList<int> order(columnTexts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    QList<int> rank(columnTexts.size());
+    int current = 0;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[order[i - 1]].compare(keys[order[i]]) < 0) {
+            ++current;
+        }
+        rank[order[i]] = current;
+    }
+    return rank;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QCollatorSortKey>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include "ledger/texpenseinfo.h"
@@ -46,9 +47,13 @@ public:
     QList<int> Order(const QList<TExpenseInfo>& records) const;
     // Orders the lines by the sort column and direction, keeping the order of equals.
     void Sort(QList<TExpenseInfo>& records) const;
+    // The rank of each of a column's texts in the collation, ascending; texts that
+    // collate equal share a rank.
+    QList<int> Ranks(const QStringList& columnTexts, int column) const;
 
 private:
-    QString SortText(const TExpenseInfo& record, int column) const;
+    // What a column's text is compared as: amounts right-aligned.
+    static QString SortText(const QString& columnText, int column);
 
     QCollator m_collator;
     int m_column = TypeName;

@@ -71,7 +71,11 @@ std::optional<TExpenseInfo> RecordListView::Record(const QModelIndex& row) const
     if (!row.isValid() || row.model() != m_model || row.row() >= m_model->rowCount()) {
         return std::nullopt;
     }
-    return m_model->RecordAt(row.row());
+    const TExpenseInfo record = m_model->RecordAt(row.row());
+    if (record.Id.isEmpty()) {
+        return std::nullopt;
+    }
+    return record;
 }
 
 std::optional<TExpenseInfo> RecordListView::FocusedRecord() const
@@ -81,10 +85,17 @@ std::optional<TExpenseInfo> RecordListView::FocusedRecord() const
 
 QList<TExpenseInfo> RecordListView::SelectedRecords() const
 {
-    QList<TExpenseInfo> records;
+    QList<int> rows;
     for (const QModelIndex& row : SelectedRows()) {
-        if (const auto record = Record(row)) {
-            records.append(*record);
+        if (row.isValid() && row.model() == m_model && row.row() < m_model->rowCount()) {
+            rows.append(row.row());
+        }
+    }
+    QList<TExpenseInfo> records;
+    for (const TExpenseInfo& record : m_model->RecordsAt(rows)) {
+        // A line whose record has gone meanwhile is no longer there to act on.
+        if (!record.Id.isEmpty()) {
+            records.append(record);
         }
     }
     return records;

@@ -33,6 +33,8 @@ public:
     QString Text(const QModelIndex& row, int column) const;
     // Red for a highlighted line, otherwise invalid (the style's colour).
     QColor RowTextColor(const QModelIndex& row) const;
+    // The records of rows (read with their pages; a failing statement throws
+    // QueryError); none for a row whose record has gone meanwhile.
     std::optional<TExpenseInfo> Record(const QModelIndex& row) const;
     std::optional<TExpenseInfo> FocusedRecord() const;
     QList<TExpenseInfo> SelectedRecords() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/queryerror.h"
 #include "ledger/list/recordlistquery.h"
 
 RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent)
@@ -14,7 +15,7 @@ RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent
     }
 }
 
-void RecordTableModel::SetRecords(QList<TExpenseInfo> records, Money highlightAbove)
+void RecordTableModel::SetRecords(PagedRecordList records, Money highlightAbove)
 {
     beginResetModel();
     m_records = std::move(records);
@@ -22,10 +23,39 @@ void RecordTableModel::SetRecords(QList<TExpenseInfo> records, Money highlightAb
     endResetModel();
 }
 
+void RecordTableModel::SetRecords(const QList<TExpenseInfo>& records, Money highlightAbove)
+{
+    PagedRecordList held;
+    held.Hold(records);
+    SetRecords(std::move(held), highlightAbove);
+}
+
+void RecordTableModel::RemoveRecords(const QSet<QString>& ids)
+{
+    beginResetModel();
+    m_records.RemoveIds(ids);
+    endResetModel();
+}
+
+QList<TExpenseInfo> RecordTableModel::Records() const
+{
+    return m_records.AllRecords();
+}
+
+TExpenseInfo RecordTableModel::RecordAt(int row) const
+{
+    return m_records.RecordAt(row);
+}
+
+QList<TExpenseInfo> RecordTableModel::RecordsAt(const QList<int>& rows) const
+{
+    return m_records.RecordsAt(rows);
+}
+
 bool RecordTableModel::IsHighlighted(int row) const
 {
-    return row >= 0 && row < m_records.size() &&
-           RecordListQuery::IsHighlighted(m_records[row].fMoney, m_highlightAbove);
+    return row >= 0 && row < m_records.Count() &&
+           RecordListQuery::IsHighlighted(m_records.AmountAt(row), m_highlightAbove);
 }
 
 void RecordTableModel::SetTitles(const QStringList& titles)
@@ -38,16 +68,14 @@ void RecordTableModel::SetTitles(const QStringList& titles)
 
 void RecordTableModel::Sort(const RecordSort& sort)
 {
-    const QList<int> order = sort.Order(m_records);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> newRowOf(order.size());
-    QList<TExpenseInfo> sorted;
-    sorted.reserve(m_records.size());
-    for (int position = 0; position < order.size(); ++position) {
-        newRowOf[order[position]] = position;
-        sorted.append(std::move(m_records[order[position]]));
+    QList<int> newRowOf;
+    try {
+        newRowOf = m_records.Sort(sort);
+    } catch (...) {
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        throw;
     }
-    m_records = std::move(sorted);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -59,14 +87,14 @@ void RecordTableModel::Sort(const RecordSort& sort)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void RecordTableModel::RemoveRecords(const QSet<QString>& ids)
+// A page that cannot be read shows empty lines; the next refresh reports the
+// failing statement.
+TExpenseInfo RecordTableModel::ShownRecord(int row) const
 {
-    for (int row = int(m_records.size()) - 1; row >= 0; --row) {
-        if (ids.contains(m_records[row].Id)) {
-            beginRemoveRows({}, row, row);
-            m_records.removeAt(row);
-            endRemoveRows();
-        }
+    try {
+        return m_records.RecordAt(row);
+    } catch (const QueryError&) {
+        return TExpenseInfo();
     }
 }
 
@@ -81,7 +109,7 @@ QVariant RecordTableModel::AlignmentOf(int column)
 
 int RecordTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_records.size());
+    return parent.isValid() ? 0 : m_records.Count();
 }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const
@@ -91,12 +119,12 @@ int RecordTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_records.size()) {
+    if (!index.isValid() || index.row() >= m_records.Count()) {
         return QVariant();
     }
     switch (role) {
     case Qt::DisplayRole:
-        return RecordSort::ColumnText(m_records[index.row()], index.column());
+        return RecordSort::ColumnText(ShownRecord(index.row()), index.column());
     case Qt::ForegroundRole:
         return IsHighlighted(index.row()) ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
     case Qt::TextAlignmentRole:

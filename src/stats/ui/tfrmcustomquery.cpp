@@ -599,7 +599,7 @@ void TfrmCustomQuery::btnResetClick()
     dtpInputDate->setDate(today);
     dtpInputDate2->setDate(today);
     edtRemark->clear();
-    vtMain->Records().SetRecords({}, Money());
+    vtMain->Records().SetRecords(QList<TExpenseInfo>(), Money());
     ckbInputDate->setChecked(false);
     DateTicked(false);
     AmountComparisonChanged();

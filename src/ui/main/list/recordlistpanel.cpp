@@ -140,12 +140,16 @@ bool RecordListPanel::RefreshList()
     QStringList statusTexts;
     const bool done = Run([&] {
         RecordListQuery query(m_controller);
-        RecordListQuery::Contents contents = query.Load(m_filter, m_summaries);
-        statusTexts = query.StatusTexts(contents.totals);
-        const QStringList summary = query.SummaryTexts(contents.summary);
+        const RecordSort sort = ChosenSort();
+        PagedRecordList records;
+        records.Load(m_controller, m_filter, sort);
+        const RecordListQuery::Summary summary = m_summaries.Summary(m_controller, m_filter.userName);
+        statusTexts = query.StatusTexts({records.Total(), records.Count(), summary.balance});
+        const QStringList summaryTexts = query.SummaryTexts(summary);
         // Everything is read: only now the shown state changes.
-        FillList(std::move(contents.records));
-        ShowSummary(summary);
+        m_sort = sort;
+        FillList(std::move(records));
+        ShowSummary(summaryTexts);
     });
     if (done) {
         m_statusTexts = statusTexts;
@@ -164,25 +168,21 @@ bool RecordListPanel::RefreshSummary()
     });
 }
 
-void RecordListPanel::FillList(QList<TExpenseInfo> records)
+void RecordListPanel::FillList(PagedRecordList records)
 {
     const TUserOption* options = m_controller.UserOption.get();
     vtMain->Records().SetRecords(std::move(records), options ? options->HighLightValue : Money());
-    SortAsChosen();
+    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
 }
 
 // The records come ordered on the type name, ascending; the user's own order,
 // chosen by a header click, stays in force until he chooses another. The
 // collation follows the user's present language.
-void RecordListPanel::SortAsChosen()
+RecordSort RecordListPanel::ChosenSort() const
 {
     RecordSort sort(UserLanguage());
     sort.SetOrder(m_sort.SortColumn(), m_sort.Order());
-    m_sort = sort;
-    if (!m_sort.IsFillOrder()) {
-        vtMain->Records().Sort(m_sort);
-    }
-    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
+    return sort;
 }
 
 void RecordListPanel::ShowSummary(const QStringList& texts)
@@ -206,37 +206,39 @@ void RecordListPanel::HeaderClicked(int column)
     if (column < 0 || column >= RecordSort::ColumnCount) {
         return;
     }
-    m_sort.HeaderClicked(column);
-    vtMain->SortBy(m_sort);
+    RecordSort sort = m_sort;
+    sort.HeaderClicked(column);
+    if (Run([&] { vtMain->SortBy(sort); })) {
+        m_sort = sort;
+    }
+    vtMain->header()->setSortIndicator(m_sort.SortColumn(), m_sort.Order());
 }
 
 // --- commands --------------------------------------------------------------------
 
 void RecordListPanel::ModifyFocused()
 {
-    const std::optional<TExpenseInfo> record = vtMain->FocusedRecord();
-    if (!record) {
-        return;
-    }
-    Run([&] { TfrmModifyExpense::ShowModifyExpense(m_controller, *record, this); });
+    Run([this] {
+        if (const std::optional<TExpenseInfo> record = vtMain->FocusedRecord()) {
+            TfrmModifyExpense::ShowModifyExpense(m_controller, *record, this);
+        }
+    });
 }
 
 void RecordListPanel::DeleteSelected()
 {
-    const QList<TExpenseInfo> selected = vtMain->SelectedRecords();
-    if (selected.isEmpty()) {
-        return;
-    }
     QStringList deleted;
-    if (!Run(
-            [&] { deleted = RecordDeleter(m_controller).DeleteSelected(selected, ShownUser()); })) {
+    if (!Run([&] {
+            const QList<TExpenseInfo> selected = vtMain->SelectedRecords();
+            if (!selected.isEmpty()) {
+                deleted = RecordDeleter(m_controller).DeleteSelected(selected, ShownUser());
+            }
+        })) {
         return;
     }
-    if (deleted.isEmpty()) {
-        return;
+    if (!deleted.isEmpty()) {
+        RefreshList();
     }
-    vtMain->Records().RemoveRecords(QSet<QString>(deleted.cbegin(), deleted.cend()));
-    RefreshList();
 }
 
 void RecordListPanel::PrintList()

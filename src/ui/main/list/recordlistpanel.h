@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ledger/list/pagedrecordlist.h"
 #include "ledger/list/recordfilter.h"
 #include "ledger/list/recordsort.h"
 #include "ledger/list/usersummarycache.h"
@@ -96,9 +97,9 @@ protected:
 private:
     void BuildControls();
     void TabChanged(int index);
-    void FillList(QList<TExpenseInfo> records);
+    void FillList(PagedRecordList records);
     void ShowSummary(const QStringList& texts);
-    void SortAsChosen();
+    RecordSort ChosenSort() const;
     void HeaderClicked(int column);
     QString UserLanguage() const;
     // Runs a command of an event handler: an abandoned command ends quietly, a

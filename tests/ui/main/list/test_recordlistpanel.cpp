@@ -126,6 +126,7 @@ private slots:
     void linesAboveTheThresholdAreRed();
     void amountHeaderTwiceSortsByValueBothWays();
     void deleteRemovesEverySelectedLine();
+    void deleteOfLinesOnTwoPages();
     void statusAndSummaryTexts();
     void failedRefreshKeepsTheList();
     void columnsFollowTheLanguageAndTheStoredWidths();
@@ -280,6 +281,35 @@ void TestRecordListPanel::deleteRemovesEverySelectedLine()
     view.list->clearSelection();
     QTest::keyClick(view.list, Qt::Key_Delete);
     QVERIFY(books.ledger.prompter().shown().isEmpty());
+}
+
+// The list reads its lines by page: a selection that spans pages deletes every
+// selected record, and the refreshed list, its totals included, has them gone.
+void TestRecordListPanel::deleteOfLinesOnTwoPages()
+{
+    ListBooks books;
+    const QString food = books.addCategory("001", "1", "Food");
+    const QDate first(2008, 1, 1);
+    for (int day = 0; day < 300; ++day) {
+        books.addRecord(food, QString::number(day + 1), first.addDays(day).toString(Qt::ISODate));
+    }
+    Panel view(books);
+    QSignalSpy status(&view.panel, &RecordListPanel::statusTextsChanged);
+    // Newest first: row 3 holds the amount 297, row 250 the amount 50.
+    view.list->scrollToBottom();
+    view.selectRows({view.list->Row(3), view.list->Row(250)});
+
+    books.ledger.prompter().answerNext(true);
+    QTest::keyClick(view.list, Qt::Key_Delete);
+    QCOMPARE(recordCount(books), 298);
+    QCOMPARE(view.list->RowCount(), 298);
+    const QStringList amounts = view.column(AmountColumn);
+    QVERIFY(!amounts.contains("297.00"));
+    QVERIFY(!amounts.contains("50.00"));
+    QCOMPARE(amounts.at(3), QStringLiteral("296.00"));
+    QCOMPARE(amounts.at(249), QStringLiteral("49.00"));
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.at(0).at(0).toStringList().at(1), QStringLiteral("Records: 298"));
 }
 
 void TestRecordListPanel::statusAndSummaryTexts()

@@ -1,0 +1,413 @@
+#include "ledger/list/pagedrecordlist.h"
+
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "core/constclass.h"
+#include "core/sqlrowreader.h"
+#include "core/systemcontroller.h"
+#include "ledger/list/recordlistquery.h"
+#include "ledger/list/recordsort.h"
+
+namespace {
+
+// Records kept after reading; beyond this the oldest pages are read again when
+// they come back into view. A few screens' worth, whatever the list's length.
+constexpr int MostKnownRecords = 32 * PagedRecordList::PageSize;
+// Row ids bound in one statement.
+constexpr int RowIdsPerStatement = 500;
+
+int kindOf(std::string_view type)
+{
+    if (type == "0") {
+        return 0;
+    }
+    return type == "1" ? 1 : -1;
+}
+
+// The positions 0..n-1 ordered by `less`, and each position's rank: positions
+// that are not less than one another share a rank.
+template <typename Less>
+QList<int> ranksBy(int count, Less less)
+{
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), less);
+    QList<int> rank(count);
+    int current = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && less(order[i - 1], order[i])) {
+            ++current;
+        }
+        rank[order[i]] = current;
+    }
+    return rank;
+}
+
+}  // namespace
+
+void PagedRecordList::Load(TSystemController& controller, const RecordFilter& filter)
+{
+    Load(controller, filter, RecordSort(controller.CurrentUserLanguage()));
+}
+
+void PagedRecordList::Load(TSystemController& controller, const RecordFilter& filter,
+                           const RecordSort& sort)
+{
+    // Built aside, so that a failing statement leaves the list as it was.
+    PagedRecordList loaded;
+    loaded.m_controller = &controller;
+    loaded.m_filter = filter;
+    loaded.m_language = controller.CurrentUserLanguage();
+    loaded.m_kindNames = {TConstClass::incomeName(loaded.m_language),
+                          TConstClass::payoutName(loaded.m_language)};
+    if (controller.GetIntValue(QStringLiteral("select count(*) from USERS where cUserName=?"),
+                               {filter.userName}) > 0) {
+        NameLookup lookup;
+        loaded.LoadNames(filter.userName, lookup);
+        loaded.LoadKeys(lookup);
+        loaded.OrderAsFilled();
+        if (!sort.IsFillOrder()) {
+            loaded.Sort(sort);
+        }
+    }
+    // The top of the list is shown at once: read with the keys, it stays shown
+    // even when a later statement fails.
+    if (loaded.Count() > 0) {
+        loaded.ReadPage(0);
+    }
+    *this = std::move(loaded);
+}
+
+// The user's categories and money types: a line is listed only when both exist,
+// its category of the same kind.
+void PagedRecordList::LoadNames(const QString& userName, NameLookup& lookup)
+{
+    const auto categories = m_controller->ReadRows(
+        QStringLiteral("select Id,cType,cName from EXPENSETYPE where cUserName=?"), {userName});
+    while (categories->Next()) {
+        const int kind = kindOf(categories->Utf8(1));
+        if (kind >= 0) {
+            lookup.categoryOf[kind].emplace(lookup.Keep(categories->Utf8(0)),
+                                            int(m_categoryNames.size()));
+            m_categoryNames.append(categories->Text(2));
+        }
+    }
+    const auto moneyTypes = m_controller->ReadRows(
+        QStringLiteral("select cCode,cName from MONEYTYPE where cUserName=?"), {userName});
+    while (moneyTypes->Next()) {
+        lookup.moneyTypeOf.emplace(lookup.Keep(moneyTypes->Utf8(0)),
+                                   int(m_moneyTypeNames.size()));
+        m_moneyTypeNames.append(moneyTypes->Text(1));
+    }
+}
+
+namespace {
+
+int indexIn(const std::unordered_map<std::string_view, int>& map, std::string_view key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+void PagedRecordList::LoadKeys(const NameLookup& lookup)
+{
+    SqlCondition statement{QStringLiteral("select a.rowid,a.cType,a.dDate,a.cExpenseTypeId,"
+                                          "a.cMoneyType,a.fMoney"),
+                           {}};
+    statement += m_filter.KeySelection();
+    const auto rows = m_controller->ReadRows(statement.sql, statement.values);
+    // Dates repeat down the list: each is made a text once (a date is short, so
+    // its key string needs no allocation).
+    std::unordered_map<std::string, int> dateOf;
+    qint64 total = 0;
+    while (rows->Next()) {
+        Line line;
+        line.kind = kindOf(rows->Utf8(1));
+        if (line.kind < 0) {
+            continue;
+        }
+        line.category = indexIn(lookup.categoryOf[line.kind], rows->Utf8(3));
+        line.moneyType = indexIn(lookup.moneyTypeOf, rows->Utf8(4));
+        if (line.category < 0 || line.moneyType < 0) {
+            continue;
+        }
+        const auto [known, isNew] =
+            dateOf.try_emplace(std::string(rows->Utf8(2)), int(m_dates.size()));
+        if (isNew) {
+            m_dates.append(rows->Text(2));
+        }
+        line.date = known->second;
+        line.rowId = rows->Integer(0);
+        line.amount = Money::fromVariant(rows->Value(5)).raw();
+        total += line.amount;
+        m_lines.append(line);
+    }
+    m_total = Money::fromRaw(total);
+}
+
+// On the kind's name in the user's collation, then newest first (dates compared
+// as the engine compares texts), a day's lines the later entered first.
+void PagedRecordList::OrderAsFilled()
+{
+    const RecordSort sort(m_language);
+    const QList<int> kindRank = sort.Ranks(m_kindNames, RecordSort::TypeName);
+    const QList<int> dateRank = ranksBy(int(m_dates.size()), [this](int a, int b) {
+        return QString::compare(m_dates[a], m_dates[b], Qt::CaseSensitive) < 0;
+    });
+    std::sort(m_lines.begin(), m_lines.end(), [&](const Line& a, const Line& b) {
+        if (kindRank[a.kind] != kindRank[b.kind]) {
+            return kindRank[a.kind] < kindRank[b.kind];
+        }
+        if (dateRank[a.date] != dateRank[b.date]) {
+            return dateRank[a.date] > dateRank[b.date];
+        }
+        return a.rowId > b.rowId;
+    });
+    m_order.resize(m_lines.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+}
+
+namespace {
+
+// The position of a text in `texts`, added when new.
+int positionIn(QStringList& texts, QHash<QString, int>& positions, const QString& text)
+{
+    const auto known = positions.constFind(text);
+    if (known != positions.constEnd()) {
+        return known.value();
+    }
+    positions.insert(text, int(texts.size()));
+    texts.append(text);
+    return int(texts.size()) - 1;
+}
+
+}  // namespace
+
+void PagedRecordList::Hold(const QList<TExpenseInfo>& records)
+{
+    PagedRecordList held;
+    held.m_holdsAll = true;
+    QHash<QString, int> kinds, categories, moneyTypes, dates;
+    qint64 total = 0;
+    for (qsizetype position = 0; position < records.size(); ++position) {
+        const TExpenseInfo& record = records[position];
+        Line line;
+        line.rowId = position;
+        line.amount = record.fMoney.raw();
+        line.kind = positionIn(held.m_kindNames, kinds, record.cTypeName);
+        line.category = positionIn(held.m_categoryNames, categories, record.ExpenseTypeName);
+        line.moneyType = positionIn(held.m_moneyTypeNames, moneyTypes, record.MoneyTypeName);
+        line.date = positionIn(held.m_dates, dates, record.dDate);
+        held.m_lines.append(line);
+        held.m_known.insert(position, record);
+        total += line.amount;
+    }
+    held.m_total = Money::fromRaw(total);
+    held.m_order.resize(held.m_lines.size());
+    std::iota(held.m_order.begin(), held.m_order.end(), 0);
+    *this = std::move(held);
+}
+
+void PagedRecordList::RemoveIds(const QSet<QString>& ids)
+{
+    QList<int> kept;
+    kept.reserve(m_order.size());
+    for (int line : std::as_const(m_order)) {
+        const auto known = m_known.constFind(m_lines[line].rowId);
+        if (known != m_known.constEnd() && ids.contains(known->Id)) {
+            m_total -= Money::fromRaw(m_lines[line].amount);
+        } else {
+            kept.append(line);
+        }
+    }
+    m_order = std::move(kept);
+}
+
+Money PagedRecordList::AmountAt(int row) const
+{
+    return Money::fromRaw(m_lines[m_order[row]].amount);
+}
+
+// The rank of every line in the sort's column, as RecordSort collates the texts
+// the line shows there. Each distinct text is collated once.
+QList<int> PagedRecordList::RanksOfLines(const RecordSort& sort)
+{
+    const int column = sort.SortColumn();
+    QList<int> textOfLine(m_lines.size());
+    QStringList texts;
+    switch (column) {
+        case RecordSort::TypeName:
+        case RecordSort::Category:
+        case RecordSort::MoneyType:
+        case RecordSort::Date: {
+            texts = column == RecordSort::TypeName ? m_kindNames
+                    : column == RecordSort::Category ? m_categoryNames
+                    : column == RecordSort::MoneyType ? m_moneyTypeNames
+                                                      : m_dates;
+            for (int i = 0; i < m_lines.size(); ++i) {
+                const Line& line = m_lines[i];
+                textOfLine[i] = column == RecordSort::TypeName   ? line.kind
+                                : column == RecordSort::Category ? line.category
+                                : column == RecordSort::MoneyType ? line.moneyType
+                                                                  : line.date;
+            }
+            break;
+        }
+        case RecordSort::Amount: {
+            QHash<qint64, int> amountOf;
+            for (int i = 0; i < m_lines.size(); ++i) {
+                const qint64 amount = m_lines[i].amount;
+                auto known = amountOf.constFind(amount);
+                if (known == amountOf.constEnd()) {
+                    known = amountOf.insert(amount, int(texts.size()));
+                    texts.append(Money::fromRaw(amount).toText(2));
+                }
+                textOfLine[i] = known.value();
+            }
+            break;
+        }
+        case RecordSort::Remark:
+            textOfLine = RemarkIndexes(texts);
+            break;
+        default:
+            return QList<int>(m_lines.size(), 0);
+    }
+    const QList<int> rankOfText = sort.Ranks(texts, column);
+    QList<int> rank(m_lines.size());
+    for (int i = 0; i < m_lines.size(); ++i) {
+        rank[i] = rankOfText[textOfLine[i]];
+    }
+    return rank;
+}
+
+// Remarks are not part of the keys: a sort on them reads them once, for every
+// listed line.
+QList<int> PagedRecordList::RemarkIndexes(QStringList& remarks)
+{
+    remarks = {QString()};
+    QList<int> remarkOfLine(m_lines.size(), 0);
+    QHash<QString, int> remarkOf{{QString(), 0}};
+    if (m_holdsAll) {
+        for (int i = 0; i < m_lines.size(); ++i) {
+            remarkOfLine[i] =
+                positionIn(remarks, remarkOf, m_known.value(m_lines[i].rowId).cRemark);
+        }
+        return remarkOfLine;
+    }
+    QHash<qint64, int> lineOf;
+    lineOf.reserve(m_lines.size());
+    for (int i = 0; i < m_lines.size(); ++i) {
+        lineOf.insert(m_lines[i].rowId, i);
+    }
+    SqlCondition statement{QStringLiteral("select a.rowid,a.cRemark"), {}};
+    statement += m_filter.KeySelection();
+    const auto rows = m_controller->ReadRows(statement.sql, statement.values);
+    while (rows->Next()) {
+        const auto line = lineOf.constFind(rows->Value(0).toLongLong());
+        if (line == lineOf.constEnd()) {
+            continue;
+        }
+        remarkOfLine[line.value()] = positionIn(remarks, remarkOf, rows->Text(1));
+    }
+    return remarkOfLine;
+}
+
+QList<int> PagedRecordList::Sort(const RecordSort& sort)
+{
+    const QList<int> rank = RanksOfLines(sort);
+    QList<int> rowsByNewOrder(m_order.size());
+    std::iota(rowsByNewOrder.begin(), rowsByNewOrder.end(), 0);
+    const bool ascending = sort.Order() == Qt::AscendingOrder;
+    std::stable_sort(rowsByNewOrder.begin(), rowsByNewOrder.end(), [&](int a, int b) {
+        const int rankA = rank[m_order[a]];
+        const int rankB = rank[m_order[b]];
+        return ascending ? rankA < rankB : rankA > rankB;
+    });
+    QList<int> newRowOf(m_order.size());
+    QList<int> order(m_order.size());
+    for (int newRow = 0; newRow < rowsByNewOrder.size(); ++newRow) {
+        newRowOf[rowsByNewOrder[newRow]] = newRow;
+        order[newRow] = m_order[rowsByNewOrder[newRow]];
+    }
+    m_order = std::move(order);
+    return newRowOf;
+}
+
+TExpenseInfo PagedRecordList::RecordAt(int row)
+{
+    const qint64 rowId = m_lines[m_order[row]].rowId;
+    if (!m_known.contains(rowId)) {
+        ReadPage(row);
+    }
+    return m_known.value(rowId);
+}
+
+void PagedRecordList::ReadPage(int row)
+{
+    if (m_holdsAll) {
+        return;
+    }
+    if (m_known.size() >= MostKnownRecords) {
+        m_known.clear();
+    }
+    const int first = row - row % PageSize;
+    const int end = std::min(first + PageSize, Count());
+    QList<qint64> rowIds;
+    for (int at = first; at < end; ++at) {
+        const qint64 rowId = m_lines[m_order[at]].rowId;
+        if (!m_known.contains(rowId)) {
+            rowIds.append(rowId);
+        }
+    }
+    ReadRecords(rowIds);
+}
+
+QList<TExpenseInfo> PagedRecordList::RecordsAt(const QList<int>& rows)
+{
+    QList<qint64> missing;
+    for (int row : rows) {
+        const qint64 rowId = m_lines[m_order[row]].rowId;
+        if (!m_known.contains(rowId)) {
+            missing.append(rowId);
+        }
+    }
+    if (!m_holdsAll) {
+        ReadRecords(missing);
+    }
+    QList<TExpenseInfo> records;
+    records.reserve(rows.size());
+    for (int row : rows) {
+        records.append(m_known.value(m_lines[m_order[row]].rowId));
+    }
+    if (!m_holdsAll && m_known.size() > MostKnownRecords) {
+        m_known.clear();
+    }
+    return records;
+}
+
+QList<TExpenseInfo> PagedRecordList::AllRecords()
+{
+    QList<int> rows(Count());
+    std::iota(rows.begin(), rows.end(), 0);
+    return RecordsAt(rows);
+}
+
+// A line whose record has gone meanwhile reads as an empty record.
+void PagedRecordList::ReadRecords(const QList<qint64>& rowIds)
+{
+    RecordListQuery query(*m_controller);
+    for (qsizetype first = 0; first < rowIds.size(); first += RowIdsPerStatement) {
+        const QList<qint64> part = rowIds.mid(first, RowIdsPerStatement);
+        m_known.insert(query.RecordsByRowId(m_filter, part));
+        for (qint64 rowId : part) {
+            if (!m_known.contains(rowId)) {
+                m_known.insert(rowId, TExpenseInfo());
+            }
+        }
+    }
+}
