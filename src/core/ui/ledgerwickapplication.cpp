@@ -11,6 +11,7 @@ LedgerwickApplication::LedgerwickApplication(int& argc, char** argv) : QApplicat
 {
     setApplicationName(QStringLiteral("Ledgerwick"));
     setApplicationDisplayName(AppInfo::applicationTitle());
+    setDesktopFileName(AppInfo::desktopId());
 }
 
 bool LedgerwickApplication::notify(QObject* receiver, QEvent* event)
