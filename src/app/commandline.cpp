@@ -46,8 +46,8 @@ bool CommandLine::Parse(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.addOptions({
-        QCommandLineOption({QStringLiteral("h"), QStringLiteral("?"), helpName}),
-        QCommandLineOption({QStringLiteral("v"), versionName}),
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("?"), helpName}),
+        QCommandLineOption(QStringList{QStringLiteral("v"), versionName}),
         QCommandLineOption(dataDirName, QString(), QStringLiteral("DIR")),
         QCommandLineOption(backupName, QString(), QStringLiteral("FILE")),
         QCommandLineOption(checkName),
