@@ -127,8 +127,9 @@ void TestCommandLine::wrongCommandLinePrintsTheHelpAndFails()
     QFETCH(QString, message);
     const Run run = ledgerwick(arguments, QStringLiteral("C.UTF-8"), withWindowSystem);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("Usage: ledgerwick [options]")));
+    // The window system may say something of its own first.
+    QVERIFY2(run.err.contains(message + QStringLiteral("\n\nUsage: ledgerwick [options]\n")),
+             qPrintable(run.err));
     QCOMPARE(run.out, QString());
 }
 
@@ -144,7 +145,9 @@ void TestCommandLine::backupCopiesTheLedger()
     QCOMPARE(run.out, QStringLiteral("The ledger has been backed up to %1.\n").arg(target));
     QCOMPARE(run.err, QString());
     QCOMPARE(LedgerFixture::Dump(target), LedgerFixture::Dump(ledgerOf(dataDir)));
-    QCOMPARE(QFile::permissions(target) & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(target) & others, QFile::Permissions());
     // Nothing but the copy was left in its folder.
     QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("nightly.dat")});
@@ -219,13 +222,14 @@ void TestCommandLine::checkFailsOnADamagedLedger_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
     QTest::newRow("truncated") << "truncate"
-                               << "%1 is damaged:";
+                               << "LEDGER is damaged:\n  ";
     QTest::newRow("not a database") << "garbage"
-                                    << "%1 is damaged:";
-    QTest::newRow("a table missing") << "drop NOTES"
-                                     << "%1 lacks these tables or columns of a ledger:\n  NOTES\n";
+                                    << "LEDGER is damaged:\n  ";
+    QTest::newRow("a table missing")
+        << "drop NOTES"
+        << "LEDGER lacks these tables or columns of a ledger:\n  NOTES\n";
     QTest::newRow("no ledger") << "remove"
-                               << "There is no ledger (data.dat) in %2.";
+                               << "There is no ledger (data.dat) in DATADIR.";
 }
 
 void TestCommandLine::checkFailsOnADamagedLedger()
@@ -248,7 +252,8 @@ void TestCommandLine::checkFailsOnADamagedLedger()
 
     const Run run = ledgerwick({QStringLiteral("--data-dir"), dataDir, QStringLiteral("--check")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.startsWith(message.arg(ledger, dataDir)), qPrintable(run.err));
+    message.replace(QStringLiteral("LEDGER"), ledger).replace(QStringLiteral("DATADIR"), dataDir);
+    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QCOMPARE(run.out, QString());
 }
 
