@@ -51,8 +51,9 @@ QString shareDir()
 
 QString dataDir(const CommandLine& commandLine)
 {
-    return DataFolder::resolve(commandLine.DataDir(), QProcessEnvironment::systemEnvironment(),
-                               QCoreApplication::applicationDirPath());
+    return DataFolder::resolveOption(commandLine.DataDir(),
+                                     QProcessEnvironment::systemEnvironment(),
+                                     QCoreApplication::applicationDirPath());
 }
 
 int runWithoutWindows(const CommandLine& commandLine)

@@ -55,11 +55,11 @@ QString copyInstallation(const QString& shareDir, const QString& target)
 QString DataFolder::resolve(const QStringList& arguments, const QProcessEnvironment& environment,
                             const QString& applicationDir)
 {
-    return resolve(optionValue(arguments), environment, applicationDir);
+    return resolveOption(optionValue(arguments), environment, applicationDir);
 }
 
-QString DataFolder::resolve(const QString& fromOption, const QProcessEnvironment& environment,
-                            const QString& applicationDir)
+QString DataFolder::resolveOption(const QString& fromOption, const QProcessEnvironment& environment,
+                                  const QString& applicationDir)
 {
     if (!fromOption.isEmpty()) {
         return QDir::cleanPath(QDir::current().absoluteFilePath(fromOption));

@@ -14,8 +14,9 @@ public:
     static QString resolve(const QStringList& arguments, const QProcessEnvironment& environment,
                            const QString& applicationDir);
     // The same, with the value of "--data-dir" already read (empty when not given).
-    static QString resolve(const QString& dataDirOption, const QProcessEnvironment& environment,
-                           const QString& applicationDir);
+    static QString resolveOption(const QString& dataDirOption,
+                                 const QProcessEnvironment& environment,
+                                 const QString& applicationDir);
 
     // First start: when the folder does not exist yet it is created and the
     // installation's initial files are copied into it, all readable by their owner
