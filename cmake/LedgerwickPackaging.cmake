@@ -38,16 +38,16 @@ set(CPACK_DEBIAN_LEDGERWICK_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6")
 set(CPACK_DEBIAN_LEDGERWICK_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_COMPONENT_LEDGERWICK_DESCRIPTION
     "household bookkeeping
- Ledgerwick keeps the books of a household: each member logs in and books
- income and payouts against category trees and money accounts, with monthly
- budgets checked at entry, fixed amounts, notes with reminders, statements,
- charts, forecasts, printed reports, spreadsheet export, backups and restores.")
+Ledgerwick keeps the books of a household: each member logs in and books
+income and payouts against category trees and money accounts, with monthly
+budgets checked at entry, fixed amounts, notes with reminders, statements,
+charts, forecasts, printed reports, spreadsheet export, backups and restores.")
 
 set(CPACK_DEBIAN_SYNCD_PACKAGE_NAME ledgerwick-syncd)
 set(CPACK_DEBIAN_SYNCD_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SYNCD_DESCRIPTION
     "synchronisation server for Ledgerwick
- The service Ledgerwick installations upload their ledgers to and download
- them from, for a household that hosts its synchronisation itself.")
+The service Ledgerwick installations upload their ledgers to and download
+them from, for a household that hosts its synchronisation itself.")
 
 include(CPack)

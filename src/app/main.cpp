@@ -79,6 +79,8 @@ int main(int argc, char* argv[])
     const bool parsed = early.Parse(arguments);
     if (parsed ? early.RunsWithoutWindows() : !windowSystemNamed(arguments)) {
         QCoreApplication app(argc, argv);
+        // The same usual data folder as the windows use.
+        QCoreApplication::setApplicationName(AppInfo::applicationName());
         return runWithoutWindows(early);
     }
 

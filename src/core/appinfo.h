@@ -7,6 +7,8 @@ class AppInfo {
 public:
     // The title by which a second start finds the running copy.
     static QString applicationTitle() { return QStringLiteral("Wickledger - Ledger Wick"); }
+    // The name the user's data folder ($XDG_DATA_HOME/Ledgerwick) is made of.
+    static QString applicationName() { return QStringLiteral("Ledgerwick"); }
     // The version stamp written into a new SYSOPTION row.
     static QString initialVersion() { return QStringLiteral("2.2"); }
     // The name of the desktop entry, icon and AppStream data the installation brings:

@@ -29,10 +29,13 @@ QProcessEnvironment scriptEnvironment(const QString& locale)
 }
 
 Run ledgerwick(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8"),
-               bool withWindowSystem = false)
+               bool withWindowSystem = false, const QString& dataHome = QString())
 {
     QProcess process;
     QProcessEnvironment environment = scriptEnvironment(locale);
+    if (!dataHome.isEmpty()) {
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    }
     if (withWindowSystem) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
@@ -215,6 +218,14 @@ void TestCommandLine::checkPassesASoundLedger()
     // Read-only: not a byte changed, no journal left behind.
     QCOMPARE(LedgerFixture::Content(ledgerOf(dataDir)), before);
     QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden), entries);
+
+    // Without --data-dir: the usual data folder, the one the program's windows use.
+    QVERIFY(QDir(root.path()).rename(QStringLiteral("data"), QStringLiteral("Ledgerwick")));
+    const QString usual = root.filePath(QStringLiteral("Ledgerwick"));
+    const Run plain =
+        ledgerwick({QStringLiteral("--check")}, QStringLiteral("C.UTF-8"), false, root.path());
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.out, QStringLiteral("%1: the ledger is sound.\n").arg(ledgerOf(usual)));
 }
 
 void TestCommandLine::checkFailsOnADamagedLedger_data()
