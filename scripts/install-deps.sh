@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-svg-dev
     zlib1g-dev libsqlite3-dev gsoap libgsoap-dev libssl-dev libxlsxwriter-dev openssl mdbtools-dev
     xvfb xauth fonts-wqy-microhei
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

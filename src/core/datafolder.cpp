@@ -55,7 +55,12 @@ QString copyInstallation(const QString& shareDir, const QString& target)
 QString DataFolder::resolve(const QStringList& arguments, const QProcessEnvironment& environment,
                             const QString& applicationDir)
 {
-    const QString fromOption = optionValue(arguments);
+    return resolveOption(optionValue(arguments), environment, applicationDir);
+}
+
+QString DataFolder::resolveOption(const QString& fromOption, const QProcessEnvironment& environment,
+                                  const QString& applicationDir)
+{
     if (!fromOption.isEmpty()) {
         return QDir::cleanPath(QDir::current().absoluteFilePath(fromOption));
     }

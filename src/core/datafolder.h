@@ -13,6 +13,10 @@ public:
     // the user's XDG data folder.
     static QString resolve(const QStringList& arguments, const QProcessEnvironment& environment,
                            const QString& applicationDir);
+    // The same, with the value of "--data-dir" already read (empty when not given).
+    static QString resolveOption(const QString& dataDirOption,
+                                 const QProcessEnvironment& environment,
+                                 const QString& applicationDir);
 
     // First start: when the folder does not exist yet it is created and the
     // installation's initial files are copied into it, all readable by their owner

@@ -141,15 +141,25 @@ QSet<QString> columnsOf(const QSqlDatabase& database, const QString& table)
 
 bool StoreSchema::HasLedgerTables(const QSqlDatabase& database)
 {
+    return MissingParts(database).isEmpty();
+}
+
+QStringList StoreSchema::MissingParts(const QSqlDatabase& database)
+{
+    QStringList missing;
     for (const LedgerTable& table : ledgerTables()) {
         const QSet<QString> present = columnsOf(database, table.name);
+        if (present.isEmpty()) {
+            missing.append(table.name);
+            continue;
+        }
         for (const QString& column : table.columns) {
             if (!present.contains(column.toLower())) {
-                return false;
+                missing.append(table.name + QLatin1Char('.') + column);
             }
         }
     }
-    return true;
+    return missing;
 }
 
 bool StoreSchema::PagesIntact(const QSqlDatabase& database)

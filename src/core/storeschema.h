@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QStringList>
 
 // What the program needs of a database file before it works on it: every table
 // and column it reads or writes, and pages that SQLite can read. A file that opens
@@ -10,6 +11,9 @@ class StoreSchema {
 public:
     // True when every table of the ledger is present with all of its columns.
     static bool HasLedgerTables(const QSqlDatabase& database);
+    // What the file lacks: "TABLE" for a missing table, "TABLE.column" for a missing
+    // column of a present table. Empty for a complete ledger.
+    static QStringList MissingParts(const QSqlDatabase& database);
     // True when SQLite's quick check finds every page of the file readable and
     // consistent.
     static bool PagesIntact(const QSqlDatabase& database);

@@ -9,8 +9,10 @@
 
 LedgerwickApplication::LedgerwickApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Ledgerwick"));
-    setApplicationDisplayName(AppInfo::applicationTitle());
+    setApplicationName(AppInfo::applicationName());
+    // No display name: Qt would append it to every window title, and the title bar
+    // is to name the program as its menu entry does (the main window's caption).
+    setDesktopFileName(AppInfo::desktopId());
 }
 
 bool LedgerwickApplication::notify(QObject* receiver, QEvent* event)
