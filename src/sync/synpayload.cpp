@@ -15,6 +15,10 @@ namespace {
 constexpr qint64 kPieceSize = 4096;
 constexpr qint64 kGrowthLimit = 20;
 constexpr qint64 kAbsoluteLimit = qint64(2) * 1024 * 1024 * 1024;
+// A small ledger is mostly empty pages and packs far better than 20 to 1 (a new
+// one about 45 to 1): up to this size any payload may unpack, which no bomb can
+// turn into harm.
+constexpr qint64 kSmallLedgerAllowance = qint64(16) * 1024 * 1024;
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -118,7 +122,7 @@ QByteArray SynPayload::CompressLedger(const QString& databasePath)
 
 qint64 SynPayload::InflateLimit(qint64 payloadSize)
 {
-    return std::min(payloadSize * kGrowthLimit, kAbsoluteLimit);
+    return std::min(std::max(payloadSize * kGrowthLimit, kSmallLedgerAllowance), kAbsoluteLimit);
 }
 
 bool SynPayload::UnpackToFile(const QByteArray& payload, const QString& targetPath, QString& error)

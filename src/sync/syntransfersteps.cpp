@@ -164,9 +164,8 @@ void SynTransferSteps::Upload(const QString& databasePath)
         return;
     }
     // The service's codes are not reported as a successful upload.
-    const QString refusal = SynReplyReading::UploadMessage(sent.text);
-    if (!refusal.isEmpty()) {
-        EndWithWarning(refusal);
+    if (!SynReplyReading::Uploaded(sent.text)) {
+        EndWithWarning(SynReplyReading::UploadMessage(sent.text));
         return;
     }
     const QString after = calls.GetLatestUploadDate(m_account.userName, m_account.digest, &failed);

@@ -26,7 +26,8 @@ private slots:
     void tooManyChangedRecordsAreNotListed();
 
 private:
-    bool runCheck(bool answer, bool* opened);
+    // Answers a question with No unless an answer was scripted.
+    bool runCheck(bool* opened);
     void upload();
 
     std::unique_ptr<SyncServerProcess> m_server;
@@ -80,10 +81,9 @@ void TestSynChecks::whenTheChecksRun()
     QTEST(SynNewDataCheck::WantedAtExit(controller), "exitRuns");
 }
 
-bool TestSynChecks::runCheck(bool answer, bool* opened)
+bool TestSynChecks::runCheck(bool* opened)
 {
     m_ledger->prompter().clear();
-    m_ledger->prompter().answerNext(answer);
     SynNewDataCheck check(m_ledger->controller());
     const SynHandBack here = [](const std::function<void()>& step) {
         step();
@@ -107,7 +107,7 @@ void TestSynChecks::onlyANewerUploadOnTheServerAsks()
 {
     bool opened = false;
     // No upload on the server yet.
-    QVERIFY(!runCheck(true, &opened));
+    QVERIFY(!runCheck(&opened));
     QVERIFY(m_ledger->prompter().shown().isEmpty());
 
     upload();
@@ -116,21 +116,22 @@ void TestSynChecks::onlyANewerUploadOnTheServerAsks()
             .GetAllUploadDate(QStringLiteral("kitchen"), PasswordDigest::of("pw"));
     QCOMPARE(dates.iCount, 1);
     m_ledger->controller().UserOption->SetLastSynTime(dates.dates.first());
-    QVERIFY(!runCheck(true, &opened));
+    QVERIFY(!runCheck(&opened));
     QVERIFY(m_ledger->prompter().shown().isEmpty());
 
     m_ledger->controller().UserOption->SetLastSynTime(QStringLiteral("an older upload"));
-    QVERIFY(runCheck(false, &opened));
+    QVERIFY(runCheck(&opened));
     QCOMPARE(m_ledger->prompter().texts(),
              QStringList{m_ledger->controller().SystemMessage("Main_SynWithNetwork_NeedSyn")});
     QVERIFY(!opened);
-    QVERIFY(runCheck(true, &opened));
+    m_ledger->prompter().answerNext(true);
+    QVERIFY(runCheck(&opened));
     QVERIFY(opened);
 
     // A wrong password: the refusal is told, nothing is asked.
     m_ledger->controller().UserOption->SetSynPassword(QStringLiteral("wrong"));
     opened = false;
-    QVERIFY(!runCheck(true, &opened));
+    QVERIFY(!runCheck(&opened));
     QCOMPARE(m_ledger->prompter().texts(),
              QStringList{m_ledger->controller().SystemMessage("SynWithNetwork_ServerError_2")});
     QVERIFY(!opened);

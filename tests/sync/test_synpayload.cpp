@@ -91,7 +91,9 @@ void TestSynPayload::refusedPayloadsLeaveNothingBehind()
 
 void TestSynPayload::inflateLimitIsTwentyTimesCappedAtTwoGigabytes()
 {
-    QCOMPARE(SynPayload::InflateLimit(1000), qint64(20000));
+    // A small payload may still unpack to the size of a small ledger.
+    QCOMPARE(SynPayload::InflateLimit(1000), qint64(16) * 1024 * 1024);
+    QCOMPARE(SynPayload::InflateLimit(qint64(1) * 1024 * 1024), qint64(20) * 1024 * 1024);
     QCOMPARE(SynPayload::InflateLimit(qint64(200) * 1024 * 1024), qint64(2) * 1024 * 1024 * 1024);
 }
 

@@ -211,7 +211,7 @@ void TestSynWindow::anUploadComesBackThroughDownloadAndMerge()
     chooseDate(0);
     click("btnDownload");
     waitIdle();
-    QVERIFY(shownTexts().isEmpty());
+    QCOMPARE(shownTexts().join("|"), QString());
     QCOMPARE(value("select cRemark from EXPENSE where Id='{BREAD}'").toString(), "bread");
     auto* list = m_form->findChild<TTreeList*>("vtMain");
     QCOMPARE(list->RowCount(), 1);
@@ -252,7 +252,7 @@ void TestSynWindow::badDownloadsMergeNothing_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("not zlib") << QByteArray("no database at all")
                               << "SynWithNetwork_ConnectTempDBError";
-    QByteArray zeros(8 * 1024 * 1024, '\0');
+    QByteArray zeros(64 * 1024 * 1024, '\0');
     uLongf size = compressBound(uLong(zeros.size()));
     QByteArray bomb(int(size), '\0');
     compress2(reinterpret_cast<Bytef*>(bomb.data()), &size,

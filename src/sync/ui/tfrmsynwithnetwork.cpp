@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "backup/mergeprogress.h"
+#include "backup/sqlitehandle.h"
 #include "core/systemcontroller.h"
 #include "core/ui/ttreelist.h"
 #include "core/ui/windowhelpers.h"
@@ -347,7 +348,7 @@ void TfrmSynWithNetwork::Upload()
     if (m_busy) {
         return;
     }
-    const QString ledger = Controller().Connection().databaseName();
+    const QString ledger = SqliteHandle::FileOf(Controller().Connection());
     SetBusy();
     StartWorker([ledger](SynTransferSteps& steps) { steps.Upload(ledger); });
 }
