@@ -193,6 +193,9 @@ int main(int argc, char* argv[])
             return 1;
         }
         floorTimes.push_back(timer.nsecsElapsed() / 1.0e6);
+    }
+    // Each on a connection of its own, once the restore's runs have let theirs go.
+    for (int run = 0; run < Runs; ++run) {
         if (!timeSyncMerge(liveTemplate, backup, folder.filePath(QStringLiteral("sync%1").arg(run)),
                            syncTimes, syncWritten)) {
             return 1;
