@@ -39,13 +39,10 @@ void SynTransferSteps::EndWithWarning(const QString& name)
 {
     OnUi([&] {
         m_side->SetIdle();
-        m_controller.ShowWarn(m_controller.SystemMessage(name));
+        if (!name.isEmpty()) {
+            m_controller.ShowWarn(m_controller.SystemMessage(name));
+        }
     });
-}
-
-void SynTransferSteps::EndIdle()
-{
-    OnUi([&] { m_side->SetIdle(); });
 }
 
 void SynTransferSteps::ListUploadDates()
@@ -84,12 +81,7 @@ void SynTransferSteps::Download(const QString& date)
         return;
     }
     if (reply.iSize < 0) {
-        const QString message = SynReplyReading::DataMessage(reply.iSize);
-        if (message.isEmpty()) {
-            EndIdle();
-        } else {
-            EndWithWarning(message);
-        }
+        EndWithWarning(SynReplyReading::DataMessage(reply.iSize));
         return;
     }
     OnUi([&] {
@@ -115,12 +107,7 @@ bool SynTransferSteps::MergeNewerServerData(const QString& latest)
         return false;
     }
     if (reply.iSize < 0) {
-        const QString message = SynReplyReading::DataMessage(reply.iSize);
-        if (message.isEmpty()) {
-            EndIdle();
-        } else {
-            EndWithWarning(message);
-        }
+        EndWithWarning(SynReplyReading::DataMessage(reply.iSize));
         return false;
     }
     // A window closed meanwhile merges nothing and uploads nothing.
@@ -192,13 +179,8 @@ void SynTransferSteps::DeleteUploads(const QString& date, int deleteFlag)
         EndWithWarning(transportError);
         return;
     }
-    const QString message = SynReplyReading::DeleteMessage(reply.text);
     if (!SynReplyReading::Deleted(reply.text)) {
-        if (message.isEmpty()) {
-            EndIdle();
-        } else {
-            EndWithWarning(message);
-        }
+        EndWithWarning(SynReplyReading::DeleteMessage(reply.text));
         return;
     }
     OnUi([&] {

@@ -31,9 +31,9 @@ public:
 private:
     // The address, the account and the reachability; a problem ends the command.
     bool SettingsRefused();
-    // Idle, then the message of SystemMessages `name` in the warning box.
+    // Idle, then the message of SystemMessages `name` in the warning box (none
+    // for an empty name: a reply outside the tables has no message of its own).
     void EndWithWarning(const QString& name);
-    void EndIdle();
     bool OnUi(const std::function<void()>& step) const { return m_handBack(step); }
     // Upload, step 3: a newer upload on the service, merged when the user wants it.
     // False when the command ended.
