@@ -1,9 +1,14 @@
 #include <zlib.h>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "core/systemcontroller.h"
 #include "core/ui/ttreelist.h"
@@ -31,7 +36,7 @@ private slots:
     void badDownloadsMergeNothing_data();
     void badDownloadsMergeNothing();
     void aDownloadArrivingAfterTheWindowClosedIsNotMerged();
-    void aMergedRecordCanBeDeletedFromTheList();
+    void aMergedRecordCanBeModifiedAndDeletedFromTheList();
 
 private:
     void useAccount(const QString& name);
@@ -319,7 +324,7 @@ void TestSynWindow::aDownloadArrivingAfterTheWindowClosedIsNotMerged()
     QVERIFY(!QFile::exists(m_ledger->dataDir() + "/LWTemp.dat"));
 }
 
-void TestSynWindow::aMergedRecordCanBeDeletedFromTheList()
+void TestSynWindow::aMergedRecordCanBeModifiedAndDeletedFromTheList()
 {
     useAccount(QStringLiteral("kitchen"));
     const QString insert = QStringLiteral(
@@ -344,7 +349,33 @@ void TestSynWindow::aMergedRecordCanBeDeletedFromTheList()
     });
     QCOMPARE(list->RowTextColor(bike), QColor(Qt::red));
 
-    list->FocusRow(bike);
+    // A double click opens the record for a change; the list shows it changed.
+    QSignalSpy reloads(&m_ledger->controller(), &TSystemController::mainReloadRequested);
+    const QModelIndex apples = list->FindRow([](const QVariant& record) {
+        return record.value<TExpenseInfo>().Id == QLatin1String("{A}");
+    });
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* amount = dialog->findChild<QLineEdit*>("edtMoney");
+        QVERIFY(amount);
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "2.75");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(apples).center());
+    QCOMPARE(value("select fMoney from EXPENSE where Id='{A}'").toDouble(), 2.75);
+    QVERIFY(reloads.count() > 0);
+    QCOMPARE(list->RowCount(), 2);
+
+    const QModelIndex bikeAgain = list->FindRow([](const QVariant& record) {
+        return record.value<TExpenseInfo>().Id == QLatin1String("{B}");
+    });
+    list->FocusRow(bikeAgain);
     m_ledger->prompter().clear();
     m_ledger->prompter().answerNext(true);
     chooseDelete("mmPopDelete");
