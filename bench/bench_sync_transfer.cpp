@@ -115,19 +115,23 @@ int main(int argc, char* argv[])
         date = reply.text;
     });
     const QString copy = QDir(work.path()).filePath(QStringLiteral("LWTemp.dat"));
+    SynDataReply downloaded;
     const double download = MedianMs(Runs, [&] {
-        const SynDataReply reply = client.GetUserData(QStringLiteral("bench"), digest, date);
+        downloaded = client.GetUserData(QStringLiteral("bench"), digest, date);
+        ok = ok && downloaded.ok && downloaded.iSize == payload.size();
+    });
+    const double unpack = MedianMs(Runs, [&] {
         QString error;
-        ok = ok && reply.ok && reply.iSize == payload.size() &&
-             SynPayload::UnpackToFile(reply.data, copy, error);
+        ok = ok && SynPayload::UnpackToFile(downloaded.data, copy, error);
     });
     if (!ok) {
         std::fprintf(stderr, "transfer failed: %s\n", qPrintable(client.LastError()));
         return 1;
     }
     out << "median upload call: " << QString::number(upload, 'f', 0) << " ms\n";
-    out << "median download call + unpack and check of the copy: "
-        << QString::number(download, 'f', 0) << " ms\n";
+    out << "median download call: " << QString::number(download, 'f', 0) << " ms\n";
     out << "upload + download: " << QString::number(upload + download, 'f', 0) << " ms\n";
+    out << "median unpack of the download to LWTemp.dat with its schema and page check: "
+        << QString::number(unpack, 'f', 0) << " ms\n";
     return 0;
 }

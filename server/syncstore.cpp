@@ -133,6 +133,25 @@ std::time_t parseTime(const std::string& text)
 
 }  // namespace
 
+template <typename Reply>
+bool SyncStore::refused(Auth auth, Reply unknown, Reply wrong, Reply failed, Reply& reply)
+{
+    switch (auth) {
+        case Auth::Ok:
+            return false;
+        case Auth::Unknown:
+            reply = unknown;
+            break;
+        case Auth::Wrong:
+            reply = wrong;
+            break;
+        case Auth::Failed:
+            reply = failed;
+            break;
+    }
+    return true;
+}
+
 SyncStore::SyncStore(Limits limits) : m_limits(limits) {}
 
 SyncStore::~SyncStore()
@@ -235,16 +254,9 @@ int SyncStore::GetAllUploadDate(const std::string& name, const std::string& dige
 {
     dates.clear();
     std::int64_t id = 0;
-    switch (authenticate(name, digest, id)) {
-        case Auth::Unknown:
-            return -1;
-        case Auth::Wrong:
-            return -2;
-        case Auth::Failed:
-            return -3;
-        case Auth::Ok:
-            break;
-    }
+    int refusal = 0;
+    if (refused<int>(authenticate(name, digest, id), -1, -2, -3, refusal))
+        return refusal;
     try {
         std::lock_guard<std::mutex> lock(m_mutex);
         Statement query(m_db,
@@ -265,16 +277,9 @@ std::int64_t SyncStore::GetUserData(const std::string& name, const std::string& 
 {
     payload.clear();
     std::int64_t id = 0;
-    switch (authenticate(name, digest, id)) {
-        case Auth::Unknown:
-            return -1;
-        case Auth::Wrong:
-            return -2;
-        case Auth::Failed:
-            return -3;
-        case Auth::Ok:
-            break;
-    }
+    std::int64_t refusal = 0;
+    if (refused<std::int64_t>(authenticate(name, digest, id), -1, -2, -3, refusal))
+        return refusal;
     try {
         std::lock_guard<std::mutex> lock(m_mutex);
         Statement query(m_db,
@@ -313,16 +318,9 @@ std::string SyncStore::UploadUserData(const std::string& name, const std::string
                                       std::int64_t size)
 {
     std::int64_t id = 0;
-    switch (authenticate(name, digest, id)) {
-        case Auth::Unknown:
-            return "-1";
-        case Auth::Wrong:
-            return "-2";
-        case Auth::Failed:
-            return "-3";
-        case Auth::Ok:
-            break;
-    }
+    std::string refusal;
+    if (refused<std::string>(authenticate(name, digest, id), "-1", "-2", "-3", refusal))
+        return refusal;
     if (!data || size <= 0 || iSize != size || size > m_limits.maxUploadBytes)
         return "-4";
     try {
@@ -351,16 +349,9 @@ std::string SyncStore::DeleteData(const std::string& name, const std::string& di
                                   const std::string& uploadDate, int deleteFlag)
 {
     std::int64_t id = 0;
-    switch (authenticate(name, digest, id)) {
-        case Auth::Unknown:
-            return "-1";
-        case Auth::Wrong:
-            return "-2";
-        case Auth::Failed:
-            return "-3";
-        case Auth::Ok:
-            break;
-    }
+    std::string refusal;
+    if (refused<std::string>(authenticate(name, digest, id), "-1", "-2", "-3", refusal))
+        return refusal;
     try {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (deleteFlag == 0) {
@@ -414,16 +405,9 @@ std::string SyncStore::ChangePassword(const std::string& name, const std::string
                                       const std::string& newDigest)
 {
     std::int64_t id = 0;
-    switch (authenticate(name, oldDigest, id)) {
-        case Auth::Unknown:
-            return "-3";
-        case Auth::Wrong:
-            return "-2";
-        case Auth::Failed:
-            return "-1";
-        case Auth::Ok:
-            break;
-    }
+    std::string refusal;
+    if (refused<std::string>(authenticate(name, oldDigest, id), "-3", "-2", "-1", refusal))
+        return refusal;
     if (!IsDigest(newDigest))
         return "-3";
     const std::string secret = PasswordHash::Make(newDigest, m_limits.hashIterations);
@@ -442,16 +426,9 @@ std::string SyncStore::ChangePassword(const std::string& name, const std::string
 std::string SyncStore::UnRegisterSynUser(const std::string& name, const std::string& digest)
 {
     std::int64_t id = 0;
-    switch (authenticate(name, digest, id)) {
-        case Auth::Unknown:
-            return "-3";
-        case Auth::Wrong:
-            return "-2";
-        case Auth::Failed:
-            return "-1";
-        case Auth::Ok:
-            break;
-    }
+    std::string refusal;
+    if (refused<std::string>(authenticate(name, digest, id), "-3", "-2", "-1", refusal))
+        return refusal;
     try {
         std::lock_guard<std::mutex> lock(m_mutex);
         Transaction transaction(m_db);

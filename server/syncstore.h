@@ -66,6 +66,9 @@ public:
 private:
     enum class Auth { Unknown, Wrong, Ok, Failed };
     Auth authenticate(const std::string& name, const std::string& digest, std::int64_t& id);
+    // True when `auth` refuses the request; `reply` then holds its code.
+    template <typename Reply>
+    static bool refused(Auth auth, Reply unknown, Reply wrong, Reply failed, Reply& reply);
     std::string nextUploadDate(std::int64_t accountId);
 
     Limits m_limits;

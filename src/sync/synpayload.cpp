@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <zlib.h>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -15,10 +16,12 @@ namespace {
 constexpr qint64 kPieceSize = 4096;
 constexpr qint64 kGrowthLimit = 20;
 constexpr qint64 kAbsoluteLimit = qint64(2) * 1024 * 1024 * 1024;
-// A small ledger is mostly empty pages and packs far better than 20 to 1 (a new
-// one about 45 to 1): up to this size any payload may unpack, which no bomb can
-// turn into harm.
-constexpr qint64 kSmallLedgerAllowance = qint64(16) * 1024 * 1024;
+// A young ledger is mostly empty pages and packs far better than 20 to 1; up to
+// this size the ratio is not held against it.
+constexpr qint64 kRatioFreeSize = qint64(64) * 1024 * 1024;
+constexpr sqlite3_int64 kMaxLedgerBytes = sqlite3_int64(4) * 1024 * 1024 * 1024;
+constexpr int kBusyWaits = 1500;
+constexpr int kBusyWaitMs = 20;
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -35,35 +38,60 @@ SqlitePtr openDatabase(const QByteArray& name, int flags)
     return owned;
 }
 
-// The live file copied page by page into memory and serialised from there.
-QByteArray snapshot(const QString& databasePath)
-{
-    if (!QFile::exists(databasePath))
-        return {};
-    SqlitePtr source = openDatabase(QFile::encodeName(databasePath), SQLITE_OPEN_READONLY);
-    SqlitePtr copy = openDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!source || !copy)
-        return {};
-    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
-    if (!backup)
-        return {};
-    int rc = SQLITE_OK;
-    do {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(20);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        return {};
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(copy.get(), "main", &size, 0);
-    if (!bytes)
-        return {};
-    QByteArray result(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    sqlite3_free(bytes);
-    return result;
-}
+// The live file copied page by page into an in-memory database, handed over
+// without a further copy.
+class Snapshot {
+public:
+    explicit Snapshot(const QString& databasePath)
+    {
+        if (!QFile::exists(databasePath))
+            return;
+        SqlitePtr source = openDatabase(QFile::encodeName(databasePath), SQLITE_OPEN_READONLY);
+        m_copy = openDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!source || !m_copy)
+            return;
+        // An empty deserialised image makes the copy live in one buffer, sized for
+        // the file up front and handed out by serialising without a copy.
+        const sqlite3_int64 room = QFileInfo(databasePath).size() + 64 * 1024;
+        unsigned char* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(room)));
+        if (!buffer || sqlite3_deserialize(m_copy.get(), "main", buffer, 0, room,
+                                           SQLITE_DESERIALIZE_RESIZEABLE |
+                                               SQLITE_DESERIALIZE_FREEONCLOSE) != SQLITE_OK)
+            return;
+        sqlite3_int64 sizeLimit = kMaxLedgerBytes;
+        sqlite3_file_control(m_copy.get(), "main", SQLITE_FCNTL_SIZE_LIMIT, &sizeLimit);
+        sqlite3_backup* backup = sqlite3_backup_init(m_copy.get(), "main", source.get(), "main");
+        if (!backup)
+            return;
+        // A writer committing at this moment holds the file briefly; wait for it,
+        // but not for ever.
+        int rc = SQLITE_OK;
+        int waits = 0;
+        do {
+            rc = sqlite3_backup_step(backup, -1);
+            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits <= kBusyWaits)
+                sqlite3_sleep(kBusyWaitMs);
+            else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                break;
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            return;
+        sqlite3_int64 size = 0;
+        const unsigned char* bytes =
+            sqlite3_serialize(m_copy.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (bytes && size > 0)
+            m_bytes =
+                QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    }
+
+    // Valid while this object lives.
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    SqlitePtr m_copy;
+    QByteArray m_bytes;
+};
 
 // Inflates into `file`; false with `error` on damaged data or a breached limit.
 bool inflateInto(const QByteArray& payload, QFile& file, qint64 limit, QString& error)
@@ -114,15 +142,19 @@ bool inflateInto(const QByteArray& payload, QFile& file, qint64 limit, QString& 
 
 QByteArray SynPayload::CompressLedger(const QString& databasePath)
 {
-    const QByteArray database = snapshot(databasePath);
-    if (database.isEmpty())
+    const Snapshot snapshot(databasePath);
+    if (snapshot.bytes().isEmpty())
         return {};
-    return ZlibCodec::compress(database);
+    try {
+        return ZlibCodec::compress(snapshot.bytes());
+    } catch (const ZlibError&) {
+        return {};
+    }
 }
 
 qint64 SynPayload::InflateLimit(qint64 payloadSize)
 {
-    return std::min(std::max(payloadSize * kGrowthLimit, kSmallLedgerAllowance), kAbsoluteLimit);
+    return std::min(std::max(payloadSize * kGrowthLimit, kRatioFreeSize), kAbsoluteLimit);
 }
 
 bool SynPayload::UnpackToFile(const QByteArray& payload, const QString& targetPath, QString& error)

@@ -15,12 +15,13 @@ public:
 
     // Inflates `payload` into `targetPath` in pieces of 4096 bytes, then opens the
     // file and checks that it is a ledger of our schema. Refused: data that is not
-    // one complete zlib stream, output beyond InflateLimit, a file that is not our
-    // database. On any failure the target is removed, `error` says why, and false
-    // is returned. The file is readable by its owner only.
+    // one complete zlib stream, output beyond InflateLimit (a zlib bomb), a file
+    // that is not our database. On any failure the target is removed, `error` says
+    // why, and false is returned. The file is readable by its owner only.
     static bool UnpackToFile(const QByteArray& payload, const QString& targetPath, QString& error);
 
     // The largest inflated size accepted for a payload of `payloadSize` bytes: 20
-    // times the payload, at least 16 MB (small ledgers pack better), at most 2 GB.
+    // times the payload, but never less than 64 MB (a nearly empty ledger packs
+    // much tighter) and never more than 2 GB.
     static qint64 InflateLimit(qint64 payloadSize);
 };

@@ -72,7 +72,8 @@ void TestProgram::secondStartRaisesTheFirstAndEnds()
     QVERIFY(first.waitForStarted());
     // A new installation logs the administrator in and shows the main window.
     QVERIFY(waitUntilListening(dataDir, 15000));
-    // The copy listens from its first moment; the new folder is filled just after.
+    // It listens before it fills the new data folder; on a busy machine the
+    // filling may come a little later.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(dataDir).filePath("data.dat")), 15000);
 
     QProcess second;

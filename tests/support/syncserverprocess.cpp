@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 #include "sync/synreplyreading.h"
 #include "sync/synsoapclient.h"
@@ -26,6 +28,8 @@ SyncServerProcess::SyncServerProcess(const QStringList& extraArguments)
     if (extraArguments.contains(QStringLiteral("--cert")))
         m_scheme = QStringLiteral("https");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its server with it.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(executable(), arguments);
     if (!m_process.waitForStarted(10000))
         return;

@@ -1,8 +1,14 @@
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
+#include <tuple>
 
 #include "cannedhttpserver.h"
+#include "core/languagefile.h"
 #include "support/syncserverprocess.h"
+#include "support/testledger.h"
+#include "sync/synreplyreading.h"
 #include "sync/synsoapclient.h"
 #include "users/passworddigest.h"
 
@@ -15,6 +21,8 @@ private slots:
     void readsAnEncodedArrayOfDates();
     void hostileRepliesFailTheCall_data();
     void hostileRepliesFailTheCall();
+    void replyTables_data();
+    void replyTables();
     void roundTripThroughTheRealServer();
     void unreachableServiceFailsWithoutThrowing();
 };
@@ -184,6 +192,94 @@ void TestSynClient::hostileRepliesFailTheCall()
         QVERIFY(data.data.isEmpty());
         QVERIFY(!client.LastError().isEmpty());
     }
+}
+
+void TestSynClient::replyTables_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("key");
+
+    const QList<std::tuple<const char*, const char*, const char*>> rows = {
+        {"CheckUser", "-1", "SynWithNetwork_ServerError_1"},
+        {"CheckUser", "0", "SynWithNetwork_ServerError_2"},
+        {"CheckUser", "1", ""},
+        {"CheckUser", "", ""},
+        {"GetAllUploadDate", "0", ""},
+        {"GetAllUploadDate", "-1", "SynWithNetwork_ServerError_1"},
+        {"GetAllUploadDate", "-3", "SynWithNetwork_ServerError_3"},
+        {"GetAllUploadDate", "-4", "SynWithNetwork_ServerError_5"},
+        {"GetUserData", "0", ""},
+        {"GetUserData", "-4", "SynWithNetwork_ServerError_4"},
+        {"GetUserData", "-5", "SynWithNetwork_NoData"},
+        {"GetUserData", "-6", "SynWithNetwork_ServerError_5"},
+        {"DeleteData", "0", "SynWithNetwork_DeleteInfo_0"},
+        {"DeleteData", " 0 ", "SynWithNetwork_DeleteInfo_0"},
+        {"DeleteData", "-5", "SynWithNetwork_ServerError_5"},
+        {"DeleteData", "-2", "SynWithNetwork_ServerError_2"},
+        // Not a deletion, whatever else it is: it must not read as one.
+        {"DeleteData", "deleted", "SynWithNetwork_ServerError_5"},
+        {"DeleteData", "7", "SynWithNetwork_ServerError_5"},
+        {"UploadUserData", "2026-12-12 10:00:00", "SynWithNetwork_UploadOK"},
+        {"UploadUserData", "-4", "SynWithNetwork_ServerError_4"},
+        {"UploadUserData", "-5", "SynWithNetwork_UploadError"},
+        {"UploadUserData", "-6", "SynWithNetwork_ServerError_5"},
+        {"UserRegister", "", "SynWithNetwork_WSDLError"},
+        {"UserRegister", "-1", "SynWithNetwork_WSDLError"},
+        {"UserRegister", "-2", "Syn_ApplyUser_UserNameIsExist"},
+        {"UserRegister", "-3", "Syn_ApplyUser_Error"},
+        {"UserRegister", "1", "Syn_ApplyUser_Succ"},
+        {"ChangePassword", "0", "Syn_ChangePwd_Succ"},
+        {"ChangePassword", "", "SynWithNetwork_WSDLError"},
+        {"ChangePassword", "-2", "SynWithNetwork_ServerError_2"},
+        {"ChangePassword", "-3", "Syn_ChangePwd_Error"},
+        {"ChangePassword", "5", ""},
+        {"UnRegisterSynUser", "-1", "SynWithNetwork_WSDLError"},
+        {"UnRegisterSynUser", "-2", "SynWithNetwork_ServerError_2"},
+        {"UnRegisterSynUser", "-3", "SynWithNetwork_ServerError_4"},
+        {"UnRegisterSynUser", "-4", "SynWithNetwork_ServerError_4"},
+        {"UnRegisterSynUser", "1", "UnRegSynUserOK"},
+    };
+    for (const auto& [operation, reply, key] : rows)
+        QTest::addRow("%s %s", operation, reply) << operation << reply << key;
+}
+
+void TestSynClient::replyTables()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, reply);
+    QFETCH(QString, key);
+
+    const QMap<QString, std::function<QString(const QString&)>> reading = {
+        {"CheckUser", SynReplyReading::CheckUserMessage},
+        {"GetAllUploadDate",
+         [](const QString& r) { return SynReplyReading::UploadDatesMessage(r.toInt()); }},
+        {"GetUserData",
+         [](const QString& r) { return SynReplyReading::DataMessage(r.toLongLong()); }},
+        {"DeleteData", SynReplyReading::DeleteMessage},
+        {"UploadUserData", SynReplyReading::UploadMessage},
+        {"UserRegister", SynReplyReading::RegisterMessage},
+        {"ChangePassword", SynReplyReading::ChangePasswordMessage},
+        {"UnRegisterSynUser", SynReplyReading::UnRegisterMessage},
+    };
+    QCOMPARE(reading[operation](reply), key);
+    if (!key.isEmpty()) {
+        static const auto english =
+            LanguageFile::load(TestLedger::shareFile("Language/English.lan"));
+        static const auto chinese =
+            LanguageFile::load(TestLedger::shareFile("Language/Chinese.lan"));
+        QVERIFY(!english->message(key).isEmpty());
+        QVERIFY(!chinese->message(key).isEmpty());
+    }
+    // The success readings agree with the messages.
+    if (operation == "DeleteData")
+        QCOMPARE(SynReplyReading::Deleted(reply), key == "SynWithNetwork_DeleteInfo_0");
+    if (operation == "UploadUserData")
+        QCOMPARE(SynReplyReading::Uploaded(reply), key == "SynWithNetwork_UploadOK");
+    if (operation == "UserRegister")
+        QCOMPARE(SynReplyReading::Registered(reply), key == "Syn_ApplyUser_Succ");
+    if (operation == "UnRegisterSynUser")
+        QCOMPARE(SynReplyReading::Unregistered(reply), key == "UnRegSynUserOK");
 }
 
 void TestSynClient::roundTripThroughTheRealServer()

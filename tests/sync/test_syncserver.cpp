@@ -6,7 +6,9 @@
 #include <future>
 #include <memory>
 
+#include "core/systemcontroller.h"
 #include "support/syncserverprocess.h"
+#include "sync/synservicecalls.h"
 #include "sync/synsoapclient.h"
 #include "users/passworddigest.h"
 
@@ -340,6 +342,14 @@ void TestSyncServer::servesHttpsVerifiedAgainstTheGivenCa()
     // Without the household's CA the certificate is not trusted.
     SynSoapClient stranger(server.url());
     QVERIFY(!stranger.CheckUser("tls", kAlice).ok);
+    // The reachability check trusts the same CA file, and nothing else.
+    TSystemController controller;
+    SynServiceCalls calls(controller);
+    QVERIFY(!calls.IsServiceReachable(server.url()));
+    SynServiceCalls::SetCaFile(cert);
+    QVERIFY(calls.IsServiceReachable(server.url()));
+    QVERIFY(SynSoapClient(server.url()).CheckUser("tls", kAlice).ok);
+    SynServiceCalls::SetCaFile(QString());
     // Plain HTTP on the TLS port is not served.
     QString plain = server.url();
     plain.replace("https://", "http://");

@@ -257,7 +257,7 @@ void TestSynWindow::badDownloadsMergeNothing_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("not zlib") << QByteArray("no database at all")
                               << "SynWithNetwork_ConnectTempDBError";
-    QByteArray zeros(64 * 1024 * 1024, '\0');
+    QByteArray zeros(160 * 1024 * 1024, '\0');
     uLongf size = compressBound(uLong(zeros.size()));
     QByteArray bomb(int(size), '\0');
     compress2(reinterpret_cast<Bytef*>(bomb.data()), &size,
