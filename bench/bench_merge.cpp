@@ -1,12 +1,15 @@
 // Times the merge of a backup of 100,000 records into a ledger of 100,000 records
 // of which half are the same rows, against the floor: the backup's records
 // bulk-inserted into an empty ledger by plain SQLite in one transaction.
+// The merge of a copy downloaded from the synchronisation service (eleven tables,
+// the records written collected for the window's list) is timed on the same data.
 // Prints the median of three runs of each.
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <vector>
@@ -83,6 +86,36 @@ bool bulkInsert(const QString& backup, const QString& target)
     return done;
 }
 
+// The synchronisation's merge of `backup` into a fresh copy of the live template.
+bool timeSyncMerge(const QString& liveTemplate, const QString& backup, const QString& liveDir,
+                   std::vector<double>& times, int& written)
+{
+    const QString live = QDir(liveDir).filePath(QStringLiteral("data.dat"));
+    QDir().mkpath(liveDir);
+    QFile::copy(liveTemplate, live);
+    BenchPrompter prompter;
+    TSystemController controller;
+    controller.SetPrompter(&prompter);
+    TfrmDM dataModule(controller, prompter);
+    if (!dataModule.Open(live)) {
+        return false;
+    }
+    QStringList ids;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        MergeEngine(controller).Merge(backup, MergeEngine::SyncRules([&ids](const QString& id) {
+                                          ids << id;
+                                      }));
+    } catch (const QueryError& error) {
+        std::fprintf(stderr, "synchronisation merge failed: %s\n", qPrintable(error.message()));
+        return false;
+    }
+    times.push_back(timer.nsecsElapsed() / 1.0e6);
+    written = int(ids.size());
+    return true;
+}
+
 int count(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -120,7 +153,8 @@ int main(int argc, char* argv[])
     out << "backup: " << count(backup) << " records; live ledger: " << count(liveTemplate)
         << " records, half of them the backup's\n";
 
-    std::vector<double> mergeTimes, safetyCopyTimes, floorTimes;
+    std::vector<double> mergeTimes, safetyCopyTimes, floorTimes, syncTimes;
+    int syncWritten = 0;
     for (int run = 0; run < Runs; ++run) {
         const QString liveDir = folder.filePath(QStringLiteral("live%1").arg(run));
         const QString live = QDir(liveDir).filePath(QStringLiteral("data.dat"));
@@ -160,6 +194,13 @@ int main(int argc, char* argv[])
         }
         floorTimes.push_back(timer.nsecsElapsed() / 1.0e6);
     }
+    // Each on a connection of its own, once the restore's runs have let theirs go.
+    for (int run = 0; run < Runs; ++run) {
+        if (!timeSyncMerge(liveTemplate, backup, folder.filePath(QStringLiteral("sync%1").arg(run)),
+                           syncTimes, syncWritten)) {
+            return 1;
+        }
+    }
     const double merge = Median(mergeTimes);
     const double floor = Median(floorTimes);
     out << "median merge (safety copy, checks and all nine tables): "
@@ -169,5 +210,9 @@ int main(int argc, char* argv[])
     out << "median floor (plain SQLite bulk insert of the backup's records): "
         << QString::number(floor, 'f', 0) << " ms\n";
     out << "merge / floor: " << QString::number(merge / floor, 'f', 2) << "\n";
+    const double sync = Median(syncTimes);
+    out << "median synchronisation merge (eleven tables, " << syncWritten
+        << " records written and listed): " << QString::number(sync, 'f', 0) << " ms\n";
+    out << "synchronisation merge / floor: " << QString::number(sync / floor, 'f', 2) << "\n";
     return 0;
 }

@@ -7,9 +7,11 @@
 #include "backup/databasebackup.h"
 #include "backup/readonlyledger.h"
 #include "backup/sqlitehandle.h"
+#include "backup/synctablemerge.h"
 #include "backup/tablemerge.h"
 #include "core/clock.h"
 #include "core/queryerror.h"
+#include "core/sqlrowreader.h"
 #include "core/storetransaction.h"
 #include "core/systemcontroller.h"
 
@@ -78,6 +80,44 @@ TableMergeRule expenseRule()
     return rule;
 }
 
+TableMergeRule customRule(
+    const QString& table,
+    std::function<int(const QSqlDatabase&, const QSqlDatabase&, const MergeProgress&)> merge)
+{
+    TableMergeRule rule;
+    rule.table = table;
+    rule.mergeTable = std::move(merge);
+    return rule;
+}
+
+int sourceRowCount(const QSqlDatabase& source, const QString& table)
+{
+    const QString sql = QStringLiteral("select count(*) from ") + table;
+    try {
+        SqlRowReader reader(source, sql, QVariantList(), QString());
+        return reader.Next() ? reader.Value(0).toInt() : 0;
+    } catch (const QueryError& error) {
+        throw QueryError(error.message() + QStringLiteral("\r\n") + sql);
+    }
+}
+
+int mergeOneTable(const TableMergeRule& rule, const QSqlDatabase& live, const QSqlDatabase& source,
+                  int index, int tableCount, const MergeProgress& progress)
+{
+    if (rule.mergeTable) {
+        if (progress.tableStarted) {
+            progress.tableStarted(index, tableCount, rule.table,
+                                  sourceRowCount(source, rule.SourceTable()));
+        }
+        return rule.mergeTable(live, source, progress);
+    }
+    TableMerge table(rule, live, source);
+    if (progress.tableStarted) {
+        progress.tableStarted(index, tableCount, rule.table, table.SourceRowCount());
+    }
+    return table.Run(progress);
+}
+
 QString liveFolder(const QSqlDatabase& live)
 {
     sqlite3* handle = SqliteHandle::Of(live);
@@ -97,12 +137,35 @@ MergeEngine::MergeEngine(TSystemController& controller) : m_controller(controlle
 
 std::vector<TableMergeRule> MergeEngine::RestoreRules()
 {
+    return restoreRules(false);
+}
+
+std::vector<TableMergeRule> MergeEngine::SyncRules(
+    const std::function<void(const QString& recordId)>& recordWritten)
+{
+    std::vector<TableMergeRule> rules = restoreRules(true);
+    for (TableMergeRule& rule : rules) {
+        if (rule.table == QLatin1String("EXPENSE")) {
+            rule.rowWritten = recordWritten;
+        }
+    }
+    rules.push_back(customRule(QStringLiteral("NOTES"), &SyncTableMerge::MergeNotes));
+    rules.push_back(customRule(QStringLiteral("SYSOPTION"), &SyncTableMerge::MergeSystemOption));
+    return rules;
+}
+
+std::vector<TableMergeRule> MergeEngine::restoreRules(bool withShortKeys)
+{
     const QStringList grant{"cUserName", "cUser"};
+    // A backup's short keys are left out: this program makes them from the names. A
+    // copy from another installation of this program carries ours, and they come along.
+    QStringList categoryColumns{"cCode",     "cParentCode", "cType",     "cName",  "cMoneyType",
+                                "cFundType", "fMoney",      "cUserName", "cRemark"};
+    if (withShortKeys) {
+        categoryColumns.insert(4, QStringLiteral("PY"));
+    }
     TableMergeRule categories =
-        plainRule(QStringLiteral("EXPENSETYPE"), QStringLiteral("Id"),
-                  {"cCode", "cParentCode", "cType", "cName", "cMoneyType", "cFundType", "fMoney",
-                   "cUserName", "cRemark"},
-                  {"fMoney"});  // no PY: short keys are made by this program from the names
+        plainRule(QStringLiteral("EXPENSETYPE"), QStringLiteral("Id"), categoryColumns, {"fMoney"});
     return {
         usersRule(),
         optionsRule(),
@@ -150,12 +213,9 @@ bool MergeEngine::Merge(const QString& sourcePath, const std::vector<TableMergeR
         StoreTransaction transaction(live);
         const int tableCount = int(rules.size());
         for (int index = 0; index < tableCount; ++index) {
-            const TableMergeRule& rule = rules[size_t(index)];
-            TableMerge table(rule, live, source.Connection());
-            if (progress.tableStarted) {
-                progress.tableStarted(index, tableCount, rule.table, table.SourceRowCount());
-            }
-            changed = table.Run(progress) > 0 || changed;
+            changed = mergeOneTable(rules[size_t(index)], live, source.Connection(), index,
+                                    tableCount, progress) > 0 ||
+                      changed;
         }
         m_controller.Commit(transaction);
     }

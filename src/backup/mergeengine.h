@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "backup/mergeprogress.h"
@@ -17,6 +18,11 @@ public:
     explicit MergeEngine(TSystemController& controller);
     // The nine tables of the restore, in their order, with their keys and row rules.
     static std::vector<TableMergeRule> RestoreRules();
+    // The merge of a copy downloaded from the synchronisation service: the restore's
+    // tables (categories with their short keys), then the notes and the system
+    // options. `recordWritten` hears the Id of every record inserted or updated.
+    static std::vector<TableMergeRule> SyncRules(
+        const std::function<void(const QString& recordId)>& recordWritten);
     // Merges the rows of the database file `sourcePath` into the live store, all in ONE
     // transaction. On a failing statement everything is rolled back and QueryError is thrown
     // whose message is the database's error text, "\r\n", and the statement. Returns true
@@ -25,5 +31,7 @@ public:
                const MergeProgress& progress = {});
 
 private:
+    static std::vector<TableMergeRule> restoreRules(bool withShortKeys);
+
     TSystemController& m_controller;
 };

@@ -1,5 +1,6 @@
 #include "backup/sqlitehandle.h"
 
+#include <sqlite3.h>
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -10,4 +11,11 @@ sqlite3* SqliteHandle::Of(const QSqlDatabase& connection)
         return nullptr;
     }
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+QString SqliteHandle::FileOf(const QSqlDatabase& connection)
+{
+    sqlite3* handle = Of(connection);
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    return file ? QString::fromUtf8(file) : QString();
 }

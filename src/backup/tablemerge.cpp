@@ -215,6 +215,9 @@ bool TableMerge::MergeRow(SqlRowReader& reader)
         }
         bindColumns(*m_insert, m_rule.insertColumns, values);
         m_insert->Run();
+        if (m_rule.rowWritten) {
+            m_rule.rowWritten(key);
+        }
         // A later source row whose key differs only in letter case is this row.
         LiveRow row{key, QByteArray()};
         if (!m_comparedUpdateIndexes.empty()) {
@@ -245,5 +248,8 @@ bool TableMerge::MergeRow(SqlRowReader& reader)
     // The live row keeps its own spelling of the key.
     m_update->BindText(int(m_rule.updateColumns.size()) + 1, present->key);
     m_update->Run();
+    if (m_rule.rowWritten) {
+        m_rule.rowWritten(present->key);
+    }
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "backup/mergecolumn.h"
+#include "backup/mergeprogress.h"
 
 // How the merge treats one table. A source row whose key is not among the live keys
 // (compared without regard to letter case) is inserted with `insertColumns`; a row
@@ -27,6 +30,14 @@ struct TableMergeRule {
     // Live columns compared with the update's values (UpdateWhenDifferent); money
     // columns compare as amounts, texts exactly.
     QStringList comparedColumns;
+
+    // Told the live key of every row the merge inserted or updated.
+    std::function<void(const QString& key)> rowWritten;
+    // A table whose rows follow no key rule (notes, the system options) is merged by
+    // this instead; it returns how many statements changed the live table.
+    std::function<int(const QSqlDatabase& live, const QSqlDatabase& source,
+                      const MergeProgress& progress)>
+        mergeTable;
 
     QString SourceTable() const { return sourceTable.isEmpty() ? table : sourceTable; }
     QString SourceKey() const { return sourceKey.isEmpty() ? key : sourceKey; }

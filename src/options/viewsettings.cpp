@@ -170,7 +170,8 @@ bool ViewSettings::SwitchLanguage(const QString& itemName, const QString& itemHi
     }
 }
 
-bool ViewSettings::CloseQuery(int leftTreeWidth, int activeChartPage)
+bool ViewSettings::CloseQuery(int leftTreeWidth, int activeChartPage,
+                              const std::function<void()>& beforeConfirm)
 {
     try {
         options().SetLeftTreeWidth(leftTreeWidth);
@@ -181,6 +182,9 @@ bool ViewSettings::CloseQuery(int leftTreeWidth, int activeChartPage)
         options().SetScaleOrCurveActive(activeChartPage);
     } catch (const QueryError&) {
         // Likewise.
+    }
+    if (beforeConfirm) {
+        beforeConfirm();
     }
     if (!options().QuitConfirm()) {
         return true;

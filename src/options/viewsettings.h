@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class TSystemController;
 class TUserOption;
@@ -71,9 +72,11 @@ public:
 
     // --- closing ---------------------------------------------------------------
     // Keeps the left panel's width and the active chart page (a failure to store
-    // them does not keep the window open), then asks Main_FormCloseQuery when the
+    // them does not keep the window open), runs `beforeConfirm` (the check for newer
+    // data on the synchronisation service), then asks Main_FormCloseQuery when the
     // user wants to confirm quitting. True when the window may close.
-    bool CloseQuery(int leftTreeWidth, int activeChartPage);
+    bool CloseQuery(int leftTreeWidth, int activeChartPage,
+                    const std::function<void()>& beforeConfirm = {});
 
 private:
     TUserOption& options() const;

@@ -31,6 +31,8 @@
 #include "stats/ui/tfrmcustomstat.h"
 #include "stats/ui/tfrmforecast.h"
 #include "stats/ui/tfrmstatbymonth.h"
+#include "sync/ui/synautocheck.h"
+#include "sync/ui/tfrmsynwithnetwork.h"
 #include "ui/main/entry/entrypanel.h"
 #include "ui/main/list/recordlistpanel.h"
 #include "ui/main/menu/lookswitcher.h"
@@ -237,7 +239,7 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmStatByMonthClick"), [this] { TfrmStatByMonth::ShowStatByMonth(m_controller, m_controller.CurrentUser->cUserName, this); }},
         {QStringLiteral("mmContrastClick"), [this] { TfrmContrast::ShowContrast(m_controller, this); }},
         {QStringLiteral("mmForecastClick"), [this] { TfrmForecast::ShowForecast(m_controller, this); }},
-        {QStringLiteral("mmSynWithNetworkClick"), [this, later] { if (NetworkAllowed()) later(); }},
+        {QStringLiteral("mmSynWithNetworkClick"), [this] { if (NetworkAllowed()) TfrmSynWithNetwork::ShowSynWithNetwork(m_controller, m_dataDir, this); }},
         {QStringLiteral("mmMoneyTypeClick"), [this] { TfrmMoneyTypeManage::ShowMoneyTypeManage(m_controller, this); }},
         {QStringLiteral("mmExpenseTypeClick"), [this] { TfrmExpenseTypeManage::ShowExpenseTypeManage(m_controller, 0, this); }},
         {QStringLiteral("mmUserManageClick"), later},
@@ -506,6 +508,11 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (!m_remindedSinceLogin) {
         GreetAfterLogin();
     }
+    // Once per program start, in parallel with the user's first actions.
+    if (!m_syncCheckStarted) {
+        m_syncCheckStarted = true;
+        SynAutoCheck::StartAtShow(m_controller, m_dataDir, this);
+    }
 }
 
 // Once after each login: the basics a new user needs, then today's alarms.
@@ -534,8 +541,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // Hidden trees have no width of their own: the one they will come back with stays.
     const int leftWidth = !options || m_navigation->isVisible() ? m_navigation->width()
                                                                 : options->LeftTreeWidth();
-    if (options &&
-        !ViewSettings(m_controller).CloseQuery(leftWidth, m_navigation->ActiveChartPage())) {
+    const auto syncCheck = [this] { SynAutoCheck::RunAtExit(m_controller, m_dataDir, this); };
+    if (options && !ViewSettings(m_controller)
+                        .CloseQuery(leftWidth, m_navigation->ActiveChartPage(), syncCheck)) {
         event->ignore();
         return;
     }

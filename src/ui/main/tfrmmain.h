@@ -106,4 +106,5 @@ private:
     QMenu* m_listMenu = nullptr;
     bool m_remindedSinceLogin = false;
     bool m_askedForBasics = false;
+    bool m_syncCheckStarted = false;
 };
