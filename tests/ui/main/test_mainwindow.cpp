@@ -228,11 +228,11 @@ void TestMainWindow::laterCommandsSayTheyAreNotThereYet()
 {
     Household home;
     auto window = home.open();
-    for (const char* handler : {"mmForecastClick", "mmQueryClick", "mmOptionsClick"}) {
+    for (const char* handler : {"mmForecastClick", "mmQueryClick"}) {
         QVERIFY(window->RunHandler(handler));
     }
     QCOMPARE(home.ledger.prompter().texts(),
-             QStringList(3, home.c.SystemMessage("SystemControl_NoThisFunction")));
+             QStringList(2, home.c.SystemMessage("SystemControl_NoThisFunction")));
     QVERIFY(!window->RunHandler("mmNoSuchThingClick"));
 }
 
