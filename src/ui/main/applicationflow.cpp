@@ -8,6 +8,7 @@
 #include "core/silentabort.h"
 #include "core/startup.h"
 #include "core/systemcontroller.h"
+#include "sync/synnetworksettings.h"
 #include "ui/main/tfrmmain.h"
 #include "users/loginsession.h"
 #include "users/tuseroption.h"
@@ -55,6 +56,7 @@ ApplicationFlow::Outcome ApplicationFlow::RunStartSteps()
     if (!m_startup->run(m_dataDir, m_shareDir, m_locale)) {
         return Outcome::Failed;
     }
+    SynNetworkSettings::Apply(m_controller, m_dataDir);
     m_session = std::make_unique<LoginSession>(m_controller, m_prompter, m_dataDir, m_shareDir);
     m_login = std::make_unique<TfrmLogin>(m_controller, *m_session, m_dataDir);
     bool loggedIn = m_login->TryAutomaticLogin();

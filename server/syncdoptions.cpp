@@ -1,0 +1,114 @@
+#include "syncdoptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool toInteger(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool SyncdOptions::Parse(int argc, char** argv, std::string& error)
+{
+    using Setter = std::function<bool(const std::string&)>;
+    auto integer = [](auto& field, std::int64_t low, std::int64_t high) {
+        return Setter([&field, low, high](const std::string& text) {
+            std::int64_t value = 0;
+            if (!toInteger(text, low, high, value))
+                return false;
+            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            return true;
+        });
+    };
+    auto text = [](std::string& field) {
+        return Setter([&field](const std::string& value) {
+            field = value;
+            return !value.empty();
+        });
+    };
+    const std::map<std::string, Setter> setters = {
+        {"--host", text(host)},
+        {"--port", integer(port, 0, 65535)},
+        {"--store", text(store)},
+        {"--cert", text(certFile)},
+        {"--key", text(keyFile)},
+        {"--port-file", text(portFile)},
+        {"--keep", integer(keepUploads, 1, 1000)},
+        {"--max-upload", integer(maxUploadBytes, 1024, 1024LL * 1024 * 1024)},
+        {"--timeout", integer(timeoutSeconds, 1, 3600)},
+        {"--connections", integer(maxConnections, 1, 1024)},
+        {"--hash-iterations", integer(hashIterations, 1000, 10000000)},
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            help = true;
+            continue;
+        }
+        std::string value;
+        const auto equals = name.find('=');
+        if (equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        }
+        const auto setter = setters.find(name);
+        if (setter == setters.end()) {
+            error = "unknown option " + name;
+            return false;
+        }
+        if (!setter->second(value)) {
+            error = "bad value for " + name + ": '" + value + "'";
+            return false;
+        }
+    }
+    if (certFile.empty() != keyFile.empty()) {
+        error = "--cert and --key go together";
+        return false;
+    }
+    return true;
+}
+
+std::string SyncdOptions::Usage()
+{
+    return "Usage: ledgerwick-syncd [options]\n"
+           "\n"
+           "The synchronisation service for Ledgerwick installations: it keeps the\n"
+           "compressed ledgers that installations upload under their synchronisation\n"
+           "accounts and hands them back on request (SOAP, service ILedgerwick).\n"
+           "\n"
+           "Options:\n"
+           "  --host ADDRESS         address to listen on (default 127.0.0.1)\n"
+           "  --port N               port to listen on (default 8080; 0 picks a free one)\n"
+           "  --port-file FILE       write the port in use to FILE once serving\n"
+           "  --store FILE           SQLite database of accounts and uploads\n"
+           "                         (default ledgerwick-syncd.db; created when missing)\n"
+           "  --cert FILE            PEM certificate (chain) for HTTPS\n"
+           "  --key FILE             PEM private key of the certificate; with --cert the\n"
+           "                         service speaks HTTPS only\n"
+           "  --keep N               uploads kept per account, oldest dropped (default 10)\n"
+           "  --max-upload BYTES     largest compressed upload accepted (default 268435456)\n"
+           "  --timeout SECONDS      receive and send limit per connection (default 60)\n"
+           "  --connections N        connections served at once (default 32)\n"
+           "  --hash-iterations N    PBKDF2 rounds for new password hashes (default 100000)\n"
+           "  -h, --help             show this text\n"
+           "\n"
+           "Installations use the address http(s)://HOST:PORT/LWWebService21.dll/soap/ILedgerwick\n"
+           "(any path is served). Passwords arrive as MD5 digests; the store keeps only a\n"
+           "salted PBKDF2-HMAC-SHA256 hash of them. Stop the service with SIGTERM or SIGINT.\n";
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real ledgerwick-syncd for a test: started on a free loopback port with a
+// store of its own in a temporary folder, ready once the constructor returns
+// (check isRunning()), stopped in the destructor.
+class SyncServerProcess {
+public:
+    // `extraArguments` go to the server as they are (for example "--keep", "2").
+    explicit SyncServerProcess(const QStringList& extraArguments = {});
+    ~SyncServerProcess();
+    SyncServerProcess(const SyncServerProcess&) = delete;
+    SyncServerProcess& operator=(const SyncServerProcess&) = delete;
+
+    bool isRunning() const;
+    int port() const { return m_port; }
+    // The endpoint to set as the controller's ServiceURL (https when started
+    // with --cert).
+    QString url() const;
+    QString storePath() const;
+    // What the server printed, for failure messages.
+    QString output();
+
+    // Registers an account through the service itself; true when it was created.
+    bool registerAccount(const QString& name, const QString& password);
+
+    // The executable the tests start.
+    static QString executable();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_output;
+    QString m_scheme = QStringLiteral("http");
+};
