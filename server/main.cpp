@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "ILedgerwickservice.nsmap"
 #include "syncdaemon.h"
 #include "syncdoptions.h"
 #include "syncstore.h"

@@ -17,10 +17,31 @@ namespace {
 // Installations probe the service address with HEAD before they call it.
 int answerHead(struct soap* soap)
 {
-    soap->http_content = "text/xml; charset=utf-8";
-    if (soap_response(soap, SOAP_HTML) == SOAP_OK)
-        soap_end_send(soap);
+    static const char answer[] =
+        "HTTP/1.1 200 OK\r\nServer: ledgerwick-syncd\r\nContent-Length: 0\r\n"
+        "Connection: close\r\n\r\n";
+    soap->fsend(soap, answer, sizeof answer - 1);
     return SOAP_STOP;
+}
+
+// One request. Whatever cannot be read as a request of ours (not XML, not an
+// envelope, an unknown operation, beyond the size or nesting limits) is answered
+// with a SOAP fault; a peer that went away or timed out is not. The steps of
+// soap_begin_serve are taken one by one because it closes the connection
+// without a word when the body is XML but no envelope.
+void serveRequest(SyncService& connection)
+{
+    struct soap* soap = connection.soap;
+    soap_begin(soap);
+    if (soap_begin_recv(soap) || soap_envelope_begin_in(soap) || soap_recv_header(soap) ||
+        soap_body_begin_in(soap)) {
+        if (soap->error == SOAP_POST)
+            soap_sender_fault(soap, "The request is not a SOAP envelope", nullptr);
+    } else if (connection.dispatch() == SOAP_OK) {
+        return;
+    }
+    if (soap->error != SOAP_OK && soap->error < SOAP_STOP && soap->error != SOAP_EOF)
+        soap_send_fault(soap);
 }
 
 }  // namespace
@@ -51,6 +72,7 @@ bool SyncDaemon::Start(std::string& error)
     m_listener = new SyncService(m_store);
     struct soap* soap = m_listener->soap;
     soap_set_mode(soap, SOAP_C_UTFSTRING);
+    soap->socket_flags = MSG_NOSIGNAL;
     soap->bind_flags = SO_REUSEADDR;
     soap->recv_timeout = m_options.timeoutSeconds;
     soap->send_timeout = m_options.timeoutSeconds;
@@ -128,7 +150,7 @@ void SyncDaemon::Run()
 void SyncDaemon::serveConnection(SyncService* connection)
 {
     if (m_options.certFile.empty() || connection->ssl_accept() == SOAP_OK)
-        connection->serve();
+        serveRequest(*connection);
     connection->destroy();
     delete connection;
     std::lock_guard<std::mutex> lock(m_mutex);

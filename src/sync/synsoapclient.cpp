@@ -1,10 +1,12 @@
 #include "sync/synsoapclient.h"
 
+#include <sys/socket.h>
+
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 
-#include "ILedgerwickservice.nsmap"
 #include "soapILedgerwickserviceProxy.h"
 #include "sync/syntlscontext.h"
 
@@ -20,22 +22,38 @@ QString fromWire(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The service expects the charset of the content type quoted.
+int quotedCharsetHeader(struct soap* soap, const char* key, const char* value);
+
 // One proxy per call: each call connects on its own, so nothing is shared
 // between threads and a failed call leaves nothing behind for the next.
 class Call {
 public:
     Call(const QString& endpoint, const QString& caFile)
-        : m_endpoint(endpoint.trimmed().toUtf8()), m_proxy(SOAP_C_UTFSTRING)
+        // Strict reading: a reply whose elements are not the operation's is refused.
+        : m_endpoint(endpoint.trimmed().toUtf8()), m_proxy(SOAP_C_UTFSTRING | SOAP_XML_STRICT)
     {
+        struct soap* soap = m_proxy.soap;
         m_proxy.soap_endpoint = m_endpoint.constData();
-        if (m_endpoint.startsWith("https:") && !SynTlsContext::Prepare(m_proxy.soap, caFile))
+        // A peer that hangs up mid-request must end the call, not the program.
+        soap->socket_flags = MSG_NOSIGNAL;
+        m_defaultPostHeader = soap->fposthdr;
+        soap->user = this;
+        soap->fposthdr = quotedCharsetHeader;
+        if (m_endpoint.startsWith("https:") && !SynTlsContext::Prepare(soap, caFile))
             m_ready = false;
-        // The service expects the charset quoted.
-        m_proxy.soap->http_content = "text/xml; charset=\"utf-8\"";
     }
 
     ILedgerwickserviceProxy& proxy() { return m_proxy; }
     bool ready() const { return m_ready && !m_endpoint.isEmpty(); }
+
+    int postHeader(const char* key, const char* value)
+    {
+        if (key && value && std::strcmp(key, "Content-Type") == 0 &&
+            std::strncmp(value, "text/xml", 8) == 0)
+            value = "text/xml; charset=\"utf-8\"";
+        return m_defaultPostHeader(m_proxy.soap, key, value);
+    }
 
     QString error()
     {
@@ -49,8 +67,14 @@ public:
 private:
     QByteArray m_endpoint;
     ILedgerwickserviceProxy m_proxy;
+    int (*m_defaultPostHeader)(struct soap*, const char*, const char*) = nullptr;
     bool m_ready = true;
 };
+
+int quotedCharsetHeader(struct soap* soap, const char* key, const char* value)
+{
+    return static_cast<Call*>(soap->user)->postHeader(key, value);
+}
 
 // Runs one operation that answers a text.
 template <typename Operation>
@@ -101,7 +125,11 @@ SynDatesReply SynSoapClient::GetAllUploadDate(const QString& userName,
         m_lastError = call.error();
         return reply;
     }
-    const int available = result.return_ && result.return_->__ptr ? result.return_->__size : 0;
+    if (!result.return_) {
+        m_lastError = QStringLiteral("reply without its list of dates");
+        return reply;
+    }
+    const int available = result.return_->__ptr ? result.return_->__size : 0;
     // A count the service's own table does not know, or one its array cannot
     // cover, makes the whole reply unreadable.
     if (result.iCount < -4 || result.iCount > available) {
@@ -132,8 +160,11 @@ SynDataReply SynSoapClient::GetUserData(const QString& userName, const QString& 
         m_lastError = call.error();
         return reply;
     }
-    const qint64 available =
-        result.return_ && result.return_->__ptr ? qint64(result.return_->__size) : 0;
+    if (!result.return_) {
+        m_lastError = QStringLiteral("reply without its data");
+        return reply;
+    }
+    const qint64 available = result.return_->__ptr ? qint64(result.return_->__size) : 0;
     if (result.iSize < -6 || result.iSize > available) {
         m_lastError = QStringLiteral("reply size %1 does not match its %2 bytes")
                           .arg(result.iSize)
