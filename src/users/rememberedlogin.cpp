@@ -1,7 +1,9 @@
 #include "users/rememberedlogin.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 
 #include "core/systemcontroller.h"
 
@@ -11,7 +13,10 @@ const QString lastLoginKey = QStringLiteral("AutoLogin/LastLoginUserName");
 
 QString RememberedLogin::ConfigPath(const TSystemController& controller)
 {
-    const QFileInfo ledger(controller.Connection().databaseName());
+    // The ledger is opened by a "file:" URI; its folder is the data folder.
+    const QString name = controller.Connection().databaseName();
+    const QUrl uri(name);
+    const QFileInfo ledger(uri.isLocalFile() ? uri.toLocalFile() : name);
     return ledger.dir().filePath(QStringLiteral("config.ini"));
 }
 

@@ -23,6 +23,7 @@
 #include "options/synaccountcommands.h"
 #include "users/tuser.h"
 #include "users/tusermanager.h"
+#include "users/tuseroption.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
