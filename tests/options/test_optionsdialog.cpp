@@ -46,9 +46,13 @@ public:
         }
         return control;
     }
+    // A check box takes the click on its box, at its left end.
     void click(const char* button) const
     {
-        QTest::mouseClick(get<QAbstractButton>(button), Qt::LeftButton);
+        auto* target = get<QAbstractButton>(button);
+        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(8, target->height() / 2)
+                                                           : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }
     void type(const char* edit, const QString& text) const
     {
@@ -186,7 +190,7 @@ void TestOptionsDialog::applyFollowsTheChangesAndStores()
     auto* apply = dialog.get<QPushButton>("btnApply");
     QVERIFY(!apply->isEnabled());
     // Neither the tree level nor the synchronisation fields count as a change.
-    dialog.type("edtTreeLevel", "12x");
+    dialog.type("edtTreeLevel", "12");
     dialog.type("edtSynUserName", "someone");
     QVERIFY(!apply->isEnabled());
     dialog.type("edtHighLightValue", "250.5");
