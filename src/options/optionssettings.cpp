@@ -78,7 +78,8 @@ OptionsSettings::Values OptionsSettings::Load() const
     v.inputMode = o.GetOptionInt(inputModeColumn);
     v.highLightValue = o.HighLightValue;
     v.treeLevel = qBound(0, o.TreeLevel, TreeLevelMaximum);
-    v.popHintShowTime = o.PopHintShowTime() > 0 ? qBound(1, o.PopHintShowTime(), 60) : popHintDefault;
+    v.popHintShowTime =
+        o.PopHintShowTime() > 0 ? qBound(1, o.PopHintShowTime(), 60) : popHintDefault;
 
     v.synURL = o.cSynURL;
     v.synUserName = o.cSynUserName;

@@ -78,8 +78,7 @@ public:
     static constexpr int TreeLevelMaximum = 9999;
     static constexpr int HighLightCharacters = 13;
 
-    OptionsSettings(TSystemController& controller, const QString& dataDir,
-                    const QString& shareDir);
+    OptionsSettings(TSystemController& controller, const QString& dataDir, const QString& shareDir);
 
     // The controls' values from the stored options.
     Values Load() const;
@@ -119,8 +118,8 @@ public:
     //
     // An address stored here or by Store becomes the controller's ServiceURL: the
     // address the user entered is the one the service calls reach.
-    QString StoreSynAccount(const QString& typedURL, const QString& userName,
-                            bool passwordTyped, const QString& typedPassword);
+    QString StoreSynAccount(const QString& typedURL, const QString& userName, bool passwordTyped,
+                            const QString& typedPassword);
 
 private:
     TUserOption& options() const;

@@ -86,12 +86,12 @@ void SynAccountCommands::Test(std::function<void()> done)
         });
 }
 
-bool SynAccountCommands::ChangePassword(const QString& newPassword,
-                                        std::function<void(bool)> done)
+bool SynAccountCommands::ChangePassword(const QString& newPassword, std::function<void(bool)> done)
 {
     const QString password = newPassword.trimmed();
     if (password.isEmpty()) {
-        m_controller.ShowWarn(m_controller.SystemMessage(QStringLiteral("Syn_ChangePwd_InfoIsNull")));
+        m_controller.ShowWarn(
+            m_controller.SystemMessage(QStringLiteral("Syn_ChangePwd_InfoIsNull")));
         return false;
     }
     TSystemController* controller = &m_controller;
@@ -102,8 +102,8 @@ bool SynAccountCommands::ChangePassword(const QString& newPassword,
     runInBackground<Answer>(
         [controller, userName, oldDigest, newDigest] {
             Answer answer;
-            answer.text = SynServiceCalls(*controller).ChangeSynPassword(userName, oldDigest,
-                                                                          newDigest, answer.error);
+            answer.text = SynServiceCalls(*controller)
+                              .ChangeSynPassword(userName, oldDigest, newDigest, answer.error);
             return answer;
         },
         [controller, self, done, newDigest](const Answer& answer) {
@@ -134,7 +134,8 @@ bool SynAccountCommands::Register(const QString& userName, const QString& passwo
     const QString name = userName.trimmed();
     const QString typed = password.trimmed();
     if (name.isEmpty() || typed.isEmpty()) {
-        m_controller.ShowWarn(m_controller.SystemMessage(QStringLiteral("Syn_ApplyUser_InfoIsNull")));
+        m_controller.ShowWarn(
+            m_controller.SystemMessage(QStringLiteral("Syn_ApplyUser_InfoIsNull")));
         return false;
     }
     TSystemController* controller = &m_controller;
@@ -182,7 +183,8 @@ bool SynAccountCommands::Remove(std::function<void(bool)> done)
     runInBackground<Answer>(
         [controller, userName, digest] {
             Answer answer;
-            answer.text = SynServiceCalls(*controller).RemoveSynUser(userName, digest, answer.error);
+            answer.text =
+                SynServiceCalls(*controller).RemoveSynUser(userName, digest, answer.error);
             return answer;
         },
         [controller, self, done](const Answer& answer) {

@@ -92,12 +92,12 @@ bool TUserManager::Modify(const QString& oldUserName, const TUser& user)
 void TUserManager::renameEverywhere(const QString& oldUserName, const QString& newUserName)
 {
     static const char* const columns[][2] = {
-        {"OPTIONS", "cUserName"},        {"EXPENSE", "cUserName"},
-        {"EXPENSETYPE", "cUserName"},    {"MONEYTYPE", "cUserName"},
-        {"FUNDWARNING", "cUserName"},    {"FUNDWARNING", "cSetUserName"},
-        {"FIXEDMONEY", "cUserName"},     {"FIXEDMONEY", "cSetUserName"},
-        {"NOTES", "cUserName"},          {"CANSEEOTHERINFO", "cUserName"},
-        {"CANSEEOTHERINFO", "cUser"},    {"CANBESEENBYOTHER", "cUserName"},
+        {"OPTIONS", "cUserName"},      {"EXPENSE", "cUserName"},
+        {"EXPENSETYPE", "cUserName"},  {"MONEYTYPE", "cUserName"},
+        {"FUNDWARNING", "cUserName"},  {"FUNDWARNING", "cSetUserName"},
+        {"FIXEDMONEY", "cUserName"},   {"FIXEDMONEY", "cSetUserName"},
+        {"NOTES", "cUserName"},        {"CANSEEOTHERINFO", "cUserName"},
+        {"CANSEEOTHERINFO", "cUser"},  {"CANBESEENBYOTHER", "cUserName"},
         {"CANBESEENBYOTHER", "cUser"},
     };
     for (const auto& column : columns) {
@@ -141,11 +141,10 @@ QList<TUserInfo> TUserManager::GetUsers()
                        "cRemark from USERS order by cName"));
     QList<TUserInfo> users;
     while (query->next()) {
-        users.append({query->value(0).toString(), query->value(1).toString(),
-                      query->value(2).toString(), query->value(3).toString(),
-                      query->value(4).toString(), query->value(5).toString(),
-                      query->value(6).toString(), query->value(7).toString(),
-                      query->value(8).toString()});
+        users.append(
+            {query->value(0).toString(), query->value(1).toString(), query->value(2).toString(),
+             query->value(3).toString(), query->value(4).toString(), query->value(5).toString(),
+             query->value(6).toString(), query->value(7).toString(), query->value(8).toString()});
     }
     return users;
 }
@@ -186,7 +185,8 @@ QList<TUserInfo> TUserManager::GetGrantCandidates(GrantKind kind, const QString&
 {
     const auto query = m_controller.GetQuery(
         QStringLiteral("select a.cUserName,a.cName from USERS a where a.cUserName<>? and "
-                       "a.cUserName not in (select b.cUser from %1 b where b.cUserName=? and b.cUser is not null)")
+                       "a.cUserName not in (select b.cUser from %1 b where b.cUserName=? and "
+                       "b.cUser is not null)")
             .arg(grantTable(kind)),
         {userName, userName});
     return readNames(*query);
@@ -269,9 +269,8 @@ bool TUserManager::AddMoneyType(TMoneyTypeInfo& info)
     m_controller.ExecuteSQL(
         QStringLiteral("insert into MONEYTYPE(cCode,cName,cUserName,cRemark) values(?,?,?,?)"),
         {info.cCode, info.cName, info.cUserName, info.cRemark});
-    const int ownedByUser =
-        m_controller.GetIntValue(QStringLiteral("select count(*) from MONEYTYPE where cUserName=?"),
-                                 {info.cUserName});
+    const int ownedByUser = m_controller.GetIntValue(
+        QStringLiteral("select count(*) from MONEYTYPE where cUserName=?"), {info.cUserName});
     if (ownedByUser == 1) {
         m_controller.ExecuteSQL(
             QStringLiteral("update OPTIONS set cDefaultMoneyType=? where cUserName=?"),
@@ -290,8 +289,7 @@ bool TUserManager::ModifyMoneyType(const QString& oldName, const TMoneyTypeInfo&
     }
     return m_controller.ExecuteSQL(
         QStringLiteral("update MONEYTYPE set cName=?,cRemark=? where cCode=? and cUserName=?"),
-        {info.cName, info.cRemark, info.cCode,
-         info.cUserName});
+        {info.cName, info.cRemark, info.cCode, info.cUserName});
 }
 
 bool TUserManager::DeleteMoneyType(const TMoneyTypeInfo& info)
@@ -369,7 +367,7 @@ QString TUserManager::loggedInName() const
 
 QVariantList TUserManager::fundWarningKey(const TWarningMoneyInfo& info) const
 {
-    return {info.cUserName, info.cType,      info.cOperation,
+    return {info.cUserName,  info.cType,       info.cOperation,
             info.YearText(), info.MonthText(), info.fMoney.toStoreValue()};
 }
 
@@ -396,8 +394,7 @@ bool TUserManager::AddFundWarning(const TWarningMoneyInfo& info)
 bool TUserManager::ModifyFundWarning(const TWarningMoneyInfo& oldInfo,
                                      const TWarningMoneyInfo& newInfo)
 {
-    const bool identityChanged =
-        fundWarningKey(oldInfo).mid(1) != fundWarningKey(newInfo).mid(1);
+    const bool identityChanged = fundWarningKey(oldInfo).mid(1) != fundWarningKey(newInfo).mid(1);
     if (identityChanged && FundWarningExists(newInfo)) {
         warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
     }

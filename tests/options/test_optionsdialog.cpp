@@ -285,13 +285,15 @@ void TestOptionsDialog::failedSaveKeepsTheDialogOpen()
     TestLedger ledger;
     ledger.logIn("admin");
     ledger.controller().UserOption->SetEnableAccessNetwork(true);
-    ledger.exec("create trigger refuse before update on OPTIONS begin "
-                "select raise(abort, 'read-only'); end");
+    ledger.exec(
+        "create trigger refuse before update on OPTIONS begin "
+        "select raise(abort, 'read-only'); end");
     Dialog dialog(ledger);
     dialog.click("ckbEnableAccessNetwork");
     dialog.click("ckbQuitConfirm");
     dialog.click("btnSave");
-    QCOMPARE(ledger.prompter().texts(), QStringList{message(ledger, "Options_btnSaveClick_SaveError")});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "Options_btnSaveClick_SaveError")});
     QVERIFY(dialog.form->isVisible());
     QVERIFY(dialog.get<QPushButton>("btnSave")->isEnabled());
     // Nothing half stored: the network setting went back with the rest.
@@ -318,7 +320,8 @@ void TestOptionsDialog::testFillsTheAddressAndStoresTheAccountFirst()
     QVERIFY(dialog.get<QLineEdit>("edtSynUserName")->isReadOnly());
 
     QVERIFY(handedBack());
-    QCOMPARE(ledger.prompter().texts(), QStringList{message(ledger, "SynWithNetwork_ServerError_1")});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "SynWithNetwork_ServerError_1")});
     QVERIFY(dialog.get<QPushButton>("btnTest")->isEnabled());
     QVERIFY(!dialog.get<QLineEdit>("edtSynUserName")->isReadOnly());
 
@@ -368,7 +371,8 @@ void TestOptionsDialog::accountCommandsAgainstTheServer()
     prompter.clear();
     dialog.click("btnTest");
     QVERIFY(handedBack());
-    QCOMPARE(prompter.texts(), QStringList{message(ledger, "SynWithNetwork_Status_CheckSynOptionOK")});
+    QCOMPARE(prompter.texts(),
+             QStringList{message(ledger, "SynWithNetwork_Status_CheckSynOptionOK")});
 
     // A blank new password sends nothing.
     prompter.clear();
@@ -414,7 +418,8 @@ void TestOptionsDialog::closedDialogTakesNoHandBack()
     }
     QVERIFY(handedBack());
     // The test still answers; the registration shows and stores nothing.
-    QCOMPARE(ledger.prompter().texts(), QStringList{message(ledger, "SynWithNetwork_ServerError_1")});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "SynWithNetwork_ServerError_1")});
     QCOMPARE(setting(ledger, "cSynUserName"), QString("nobody"));
 }
 

@@ -80,8 +80,7 @@ TfrmOptions::TfrmOptions(TSystemController& controller, const QString& dataDir,
     setObjectName(QStringLiteral("frmOptions"));
     BuildControls();
     ConnectApplyEnabling();
-    const bool administrator =
-        controller.CurrentUser && controller.CurrentUser->IsAdministrator();
+    const bool administrator = controller.CurrentUser && controller.CurrentUser->IsAdministrator();
     pcMain->setTabVisible(pcMain->indexOf(tabSyn), administrator);
     pcMain->setCurrentIndex(0);
     btnApply->setEnabled(false);
@@ -406,9 +405,8 @@ void TfrmOptions::DoLoadLanguage()
             button->setText(value);
         }
     }
-    ckbSaveUserNameAndPassword->setText(
-        controller.Text(QStringLiteral("LoginForm"),
-                        QStringLiteral("CkbSaveUserNameAndPasswordCaption")));
+    ckbSaveUserNameAndPassword->setText(controller.Text(
+        QStringLiteral("LoginForm"), QStringLiteral("CkbSaveUserNameAndPasswordCaption")));
     btnSave->setText(
         controller.Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnSaveCaption")));
     btnCancel->setText(
@@ -436,22 +434,22 @@ void TfrmOptions::FillSelectors()
     const bool wasFilling = m_filling;
     m_filling = true;
     const TSystemController& controller = Controller();
-    const QList<QComboBox*> positional = {ckbDefaultExpenseType, ckbTreeType, ckbShowInSameTree,
-                                          ckbFirstShow, ckbDefaultShow, cbklbInputMode};
+    const QList<QComboBox*> positional = {ckbDefaultExpenseType, ckbTreeType,    ckbShowInSameTree,
+                                          ckbFirstShow,          ckbDefaultShow, cbklbInputMode};
     QList<int> chosen;
     for (QComboBox* selector : positional) {
         chosen.append(selector->currentIndex());
     }
-    const QString language = controller.HasUserOption() ? controller.CurrentUserLanguage()
-                                                        : controller.LanguageName();
+    const QString language =
+        controller.HasUserOption() ? controller.CurrentUserLanguage() : controller.LanguageName();
     fillTexts(ckbDefaultExpenseType,
               {TConstClass::incomeName(language), TConstClass::payoutName(language)});
     const auto choiceTexts = [&controller](const char* list) {
         QStringList texts;
-        for (const LanguageChoice& choice : controller.LanguageRoot()
-                                                ? controller.LanguageRoot()->choices(
-                                                      section, QString::fromLatin1(list))
-                                                : QList<LanguageChoice>()) {
+        for (const LanguageChoice& choice :
+             controller.LanguageRoot()
+                 ? controller.LanguageRoot()->choices(section, QString::fromLatin1(list))
+                 : QList<LanguageChoice>()) {
             texts.append(choice.text);
         }
         return texts;
@@ -714,9 +712,9 @@ void TfrmOptions::btnRequestSynUserClick()
             edtSynUserName2->clear();
             edtSynPwd2->clear();
         }
-        for (QWidget* control : {static_cast<QWidget*>(btnRequestSynUser),
-                                 static_cast<QWidget*>(edtSynUserName2),
-                                 static_cast<QWidget*>(edtSynPwd2)}) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(btnRequestSynUser), static_cast<QWidget*>(edtSynUserName2),
+              static_cast<QWidget*>(edtSynPwd2)}) {
             control->setEnabled(true);
         }
         unsetCursor();

@@ -27,12 +27,12 @@ TfrmModifyPersonalInfo::TfrmModifyPersonalInfo(TSystemController& controller, QW
         shown.cRemark = user->cRemark;
         plDetail->ShowUser(shown);
     }
-    connect(btnSave, &QPushButton::clicked, this, [this] { RunCommand([this] { btnSaveClick(); }); });
+    connect(btnSave, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { btnSaveClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmModifyPersonalInfo::reject);
 }
 
-bool TfrmModifyPersonalInfo::ShowModifyPersonalInfo(TSystemController& controller,
-                                                    QWidget* parent)
+bool TfrmModifyPersonalInfo::ShowModifyPersonalInfo(TSystemController& controller, QWidget* parent)
 {
     auto form = Create<TfrmModifyPersonalInfo>(controller, parent);
     return form->exec() == QDialog::Accepted;
@@ -62,7 +62,8 @@ void TfrmModifyPersonalInfo::BuildControls()
 void TfrmModifyPersonalInfo::DoLoadLanguage()
 {
     const TSystemController& controller = Controller();
-    setWindowTitle(controller.Text(QStringLiteral("ModifyPersonalInfoForm"), QStringLiteral("Caption")));
+    setWindowTitle(
+        controller.Text(QStringLiteral("ModifyPersonalInfoForm"), QStringLiteral("Caption")));
     plDetail->LoadLanguage();
     btnSave->setText(
         controller.Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnSaveCaption")));
@@ -78,9 +79,9 @@ void TfrmModifyPersonalInfo::btnSaveClick()
     // with; a blank display name would leave him nameless in every list.
     if (entered.cName.isEmpty() || entered.cUserName.isEmpty()) {
         const bool noName = entered.cName.isEmpty();
-        controller.ShowWarn(controller.SystemMessage(noName
-                                                          ? QStringLiteral("UserManagerClass_NameIsNull")
-                                                          : QStringLiteral("UserManagerClass_UserNameIsNull")));
+        controller.ShowWarn(
+            controller.SystemMessage(noName ? QStringLiteral("UserManagerClass_NameIsNull")
+                                            : QStringLiteral("UserManagerClass_UserNameIsNull")));
         (noName ? plDetail->edtName : plDetail->edtUserName)->setFocus();
         throw SilentAbort();
     }

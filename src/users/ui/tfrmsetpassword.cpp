@@ -28,8 +28,8 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name)
 
 }  // namespace
 
-TfrmSetPassword::TfrmSetPassword(TSystemController& controller, const QString& userName,
-                                 bool reset, QWidget* parent)
+TfrmSetPassword::TfrmSetPassword(TSystemController& controller, const QString& userName, bool reset,
+                                 QWidget* parent)
     : TfrmBaseForm(controller, parent), m_userName(userName), m_reset(reset)
 {
     setObjectName(QStringLiteral("frmSetPassword"));
@@ -39,7 +39,8 @@ TfrmSetPassword::TfrmSetPassword(TSystemController& controller, const QString& u
         WindowHelpers::SetEditState(edtOldPassword, true, true, false);
         edtOldPassword->setEnabled(false);
     }
-    connect(btnSave, &QPushButton::clicked, this, [this] { RunCommand([this] { btnSaveClick(); }); });
+    connect(btnSave, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { btnSaveClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSetPassword::reject);
     setFixedSize(sizeHint());
 }
@@ -99,9 +100,8 @@ void TfrmSetPassword::DoLoadLanguage()
 bool TfrmSetPassword::FormKeyDown(QKeyEvent* event)
 {
     QWidget* focused = focusWidget();
-    if (WindowHelpers::IsEnter(event) &&
-        (focused == edtOldPassword || focused == edtNewPassword ||
-         focused == edtConfirmNewPassword)) {
+    if (WindowHelpers::IsEnter(event) && (focused == edtOldPassword || focused == edtNewPassword ||
+                                          focused == edtConfirmNewPassword)) {
         focusNextChild();
         return true;
     }
@@ -113,14 +113,17 @@ void TfrmSetPassword::btnSaveClick()
     TSystemController& controller = Controller();
     const QString newPassword = edtNewPassword->text().trimmed();
     if (edtConfirmNewPassword->text().trimmed() != newPassword) {
-        controller.ShowWarn(controller.SystemMessage(QStringLiteral("SetPassword_DoCheckInputError")));
+        controller.ShowWarn(
+            controller.SystemMessage(QStringLiteral("SetPassword_DoCheckInputError")));
         throw SilentAbort();
     }
     TUser user(controller, m_userName.trimmed());
-    const bool stored = m_reset ? user.ResetPassword(newPassword)
-                                : user.ChangePassword(edtOldPassword->text().trimmed(), newPassword);
+    const bool stored = m_reset
+                            ? user.ResetPassword(newPassword)
+                            : user.ChangePassword(edtOldPassword->text().trimmed(), newPassword);
     if (!stored) {
-        controller.ShowWarn(controller.SystemMessage(QStringLiteral("SetPassword_OldPasswordError")));
+        controller.ShowWarn(
+            controller.SystemMessage(QStringLiteral("SetPassword_OldPasswordError")));
         throw SilentAbort();
     }
     // The logged-in user's own password: what he holds follows the store.

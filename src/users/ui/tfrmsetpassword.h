@@ -18,8 +18,8 @@ public:
     TfrmSetPassword(TSystemController& controller, const QString& userName, bool reset,
                     QWidget* parent = nullptr);
 
-    static void ShowSetPassword(TSystemController& controller, const QString& userName,
-                                bool reset, QWidget* parent = nullptr);
+    static void ShowSetPassword(TSystemController& controller, const QString& userName, bool reset,
+                                QWidget* parent = nullptr);
 
 protected:
     void DoLoadLanguage() override;

@@ -29,9 +29,8 @@ TfrmUserManageEx::TfrmUserManageEx(TSystemController& controller, TUserManager::
     btnModify->hide();
 }
 
-void TfrmUserManageEx::ShowUserManageEx(TSystemController& controller,
-                                        TUserManager::GrantKind kind, const QString& userName,
-                                        QWidget* parent)
+void TfrmUserManageEx::ShowUserManageEx(TSystemController& controller, TUserManager::GrantKind kind,
+                                        const QString& userName, QWidget* parent)
 {
     auto form = Create<TfrmUserManageEx>(controller, kind, userName, parent);
     form->exec();
@@ -58,9 +57,9 @@ void TfrmUserManageEx::DoLoadLanguage()
                                                 : QStringLiteral("Caption_0")));
     gbInfo->setTitle(controller.Text(section, QStringLiteral("gbInfoCaption")));
     lbChooseUser->setText(controller.Text(section, QStringLiteral("lbChooseUserCaption")));
-    QList<LanguageColumn> columns =
-        controller.LanguageRoot() ? controller.LanguageRoot()->columns(section)
-                                  : QList<LanguageColumn>();
+    QList<LanguageColumn> columns = controller.LanguageRoot()
+                                        ? controller.LanguageRoot()->columns(section)
+                                        : QList<LanguageColumn>();
     QList<TTreeList::Column> listColumns;
     for (int i = 0; i < columnCount; ++i) {
         const LanguageColumn column = i < columns.size() ? columns.at(i) : LanguageColumn{};
@@ -114,7 +113,8 @@ void TfrmUserManageEx::DoSetFocusControl()
 void TfrmUserManageEx::DoAdd()
 {
     if (cbChooseUser->currentIndex() < 0) {
-        Controller().ShowWarn(Controller().SystemMessage(QStringLiteral("UserManageEx_UserIsNull")));
+        Controller().ShowWarn(
+            Controller().SystemMessage(QStringLiteral("UserManageEx_UserIsNull")));
         cbChooseUser->setFocus();
         throw SilentAbort();
     }

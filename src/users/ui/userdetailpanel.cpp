@@ -15,8 +15,7 @@ namespace {
 
 const QString section = QStringLiteral("UserManageForm");
 constexpr int pictureSide = 90;
-const QString pictureFilter =
-    QStringLiteral("JPG文件 (*.jpg);;BMP文件 (*.bmp);;ICO文件 (*.ico)");
+const QString pictureFilter = QStringLiteral("JPG文件 (*.jpg);;BMP文件 (*.bmp);;ICO文件 (*.ico)");
 
 template <typename Control>
 Control* named(Control* control, const char* name)
@@ -34,11 +33,11 @@ UserDetailPanel::UserDetailPanel(TSystemController& controller, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     const QList<QPair<QLabel**, QLineEdit**>> rows = {
-        {&lbName, &edtName},     {&lbUserName, &edtUserName},   {&lbEmail, &edtEmail},
-        {&lbMSN, &edtMSN},       {&lbPhotoFile, &edtPhotoFile}, {&lbRemark, &edtRemark},
+        {&lbName, &edtName}, {&lbUserName, &edtUserName},   {&lbEmail, &edtEmail},
+        {&lbMSN, &edtMSN},   {&lbPhotoFile, &edtPhotoFile}, {&lbRemark, &edtRemark},
     };
-    const char* const names[][2] = {{"lbName", "edtName"},         {"lbUserName", "edtUserName"},
-                                    {"lbEmail", "edtEmail"},       {"lbMSN", "edtMSN"},
+    const char* const names[][2] = {{"lbName", "edtName"},           {"lbUserName", "edtUserName"},
+                                    {"lbEmail", "edtEmail"},         {"lbMSN", "edtMSN"},
                                     {"lbPhotoFile", "edtPhotoFile"}, {"lbRemark", "edtRemark"}};
     for (int i = 0; i < rows.size(); ++i) {
         *rows[i].second = named(new QLineEdit(this), names[i][1]);
@@ -107,8 +106,8 @@ void UserDetailPanel::ShowPicture(const QString& path)
         imgPhotoFile->clear();
         return;
     }
-    imgPhotoFile->setPixmap(picture.scaled(imgPhotoFile->size(), Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation));
+    imgPhotoFile->setPixmap(
+        picture.scaled(imgPhotoFile->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool UserDetailPanel::HasPicture() const

@@ -160,14 +160,16 @@ void TestUserDialogs::addedUserHasTheEmptyPassword()
     dialog.click("btnAdd");
     dialog.type("edtName", "Pat O'Brien");
     dialog.click("btnSave");
-    QCOMPARE(ledger.prompter().texts(), QStringList{message(ledger, "UserManagerClass_UserNameIsNull")});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "UserManagerClass_UserNameIsNull")});
     QCOMPARE(dialog.focusedName(), QString("edtUserName"));
     QCOMPARE(dialog.form->State(), quint8(TfrmBaseButtonForm::StateAdding));
 
     // A name taken in another letter case is refused too; the typed values stay.
     dialog.type("edtUserName", "ADMIN");
     dialog.click("btnSave");
-    QCOMPARE(ledger.prompter().texts().last(), message(ledger, "UserManagerClass_UserNameHasExists"));
+    QCOMPARE(ledger.prompter().texts().last(),
+             message(ledger, "UserManagerClass_UserNameHasExists"));
     QCOMPARE(dialog.get<QLineEdit>("edtName")->text(), QString("Pat O'Brien"));
 
     dialog.type("edtUserName", "  pat  ");
@@ -184,11 +186,21 @@ void TestUserDialogs::popupCommandsOpenForTheFocusedUser_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("title");
-    QTest::newRow("reset password") << "mmSetPassword" << "TfrmSetPassword" << "";
-    QTest::newRow("fund warnings") << "mmFundWarning" << "TfrmWarningMoney" << "";
-    QTest::newRow("fixed money") << "mmFixedMoney" << "TfrmFixedMoney" << "";
-    QTest::newRow("who may see him") << "mmCanBeSeenByOther" << "TfrmUserManageEx" << "Caption_0";
-    QTest::newRow("whom he may see") << "mmCanSeeOtherInfo" << "TfrmUserManageEx" << "Caption_1";
+    QTest::newRow("reset password") << "mmSetPassword"
+                                    << "TfrmSetPassword"
+                                    << "";
+    QTest::newRow("fund warnings") << "mmFundWarning"
+                                   << "TfrmWarningMoney"
+                                   << "";
+    QTest::newRow("fixed money") << "mmFixedMoney"
+                                 << "TfrmFixedMoney"
+                                 << "";
+    QTest::newRow("who may see him") << "mmCanBeSeenByOther"
+                                     << "TfrmUserManageEx"
+                                     << "Caption_0";
+    QTest::newRow("whom he may see") << "mmCanSeeOtherInfo"
+                                     << "TfrmUserManageEx"
+                                     << "Caption_1";
 }
 
 void TestUserDialogs::popupCommandsOpenForTheFocusedUser()
@@ -263,10 +275,12 @@ void TestUserDialogs::grantChooserOffersOnlyOthersNotListed()
     }
     dialog.click("btnSave");
     QCOMPARE(ledger.controller().GetIntValue("select count(*) from CANBESEENBYOTHER where "
-                                             "cUserName='anna' and cUser='carl'"), 1);
+                                             "cUserName='anna' and cUser='carl'"),
+             1);
     // Made from anna's side only: carl's own list of whom he may see stays empty.
     QVERIFY(TUserManager(ledger.controller())
-                .GetGrantedUsers(GrantKind::CanSeeOtherInfo, "carl").isEmpty());
+                .GetGrantedUsers(GrantKind::CanSeeOtherInfo, "carl")
+                .isEmpty());
 
     dialog.click("btnAdd");
     QCOMPARE(offered(), QStringList({"admin"}));
@@ -330,12 +344,22 @@ void TestUserDialogs::passwordWindowResetsOrChanges_data()
     QTest::addColumn<QString>("newPassword");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<QString>("refusal");  // empty: stored and closed
-    QTest::newRow("reset, spaces trimmed") << true << "" << "  secret " << "secret" << "";
-    QTest::newRow("change with the right old one") << false << " old " << "secret" << "secret" << "";
-    QTest::newRow("change with a wrong old one")
-        << false << "wrong" << "secret" << "secret" << "SetPassword_OldPasswordError";
-    QTest::newRow("confirmation differs")
-        << false << "old" << "secret" << "Secret" << "SetPassword_DoCheckInputError";
+    QTest::newRow("reset, spaces trimmed") << true << ""
+                                           << "  secret "
+                                           << "secret"
+                                           << "";
+    QTest::newRow("change with the right old one") << false << " old "
+                                                   << "secret"
+                                                   << "secret"
+                                                   << "";
+    QTest::newRow("change with a wrong old one") << false << "wrong"
+                                                 << "secret"
+                                                 << "secret"
+                                                 << "SetPassword_OldPasswordError";
+    QTest::newRow("confirmation differs") << false << "old"
+                                          << "secret"
+                                          << "Secret"
+                                          << "SetPassword_DoCheckInputError";
 }
 
 void TestUserDialogs::passwordWindowResetsOrChanges()
@@ -377,8 +401,10 @@ void TestUserDialogs::personalInfoRenamesAndKeepsTheLedger()
 {
     TestLedger ledger;
     addUsers(ledger, {"anna"});
-    ledger.exec("insert into EXPENSE(Id,cType,fMoney,dDate,cUserName) values(?,'1',9.5,"
-                "'2008-03-05','anna')", {TSystemController::NewId()});
+    ledger.exec(
+        "insert into EXPENSE(Id,cType,fMoney,dDate,cUserName) values(?,'1',9.5,"
+        "'2008-03-05','anna')",
+        {TSystemController::NewId()});
     ledger.logIn("anna");
     Shown<TfrmModifyPersonalInfo> dialog(ledger);
     QCOMPARE(dialog.get<QLineEdit>("edtUserName")->text(), QString("anna"));
@@ -386,7 +412,8 @@ void TestUserDialogs::personalInfoRenamesAndKeepsTheLedger()
     // A blank login name would take the ledger to a name nobody can log in with.
     dialog.type("edtUserName", "   ");
     dialog.click("btnSave");
-    QCOMPARE(ledger.prompter().texts(), QStringList{message(ledger, "UserManagerClass_UserNameIsNull")});
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{message(ledger, "UserManagerClass_UserNameIsNull")});
     QVERIFY(dialog.form->isVisible());
 
     dialog.type("edtUserName", "Annie");
