@@ -12,6 +12,7 @@
 #include "core/systemcontroller.h"
 #include "core/systemlanguage.h"
 #include "users/passworddigest.h"
+#include "users/rememberedlogin.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 
@@ -173,11 +174,5 @@ bool LoginSession::LoadUserLanguage()
 void LoginSession::Remember(const QString& userName, bool save)
 {
     m_controller.UserOption->SetAutoLogin(save ? QStringLiteral("0") : QStringLiteral("1"));
-    const QFileInfo config(ConfigPath());
-    if (!config.isFile() || !config.isWritable()) {
-        return;
-    }
-    QSettings settings(ConfigPath(), QSettings::IniFormat);
-    settings.setValue(lastLoginKey, save ? userName : QString());
-    settings.sync();
+    RememberedLogin::Store(ConfigPath(), save ? userName : QString());
 }

@@ -1,11 +1,14 @@
 #include "users/tusermanager.h"
 
+#include <QSqlQuery>
+
 #include "core/silentabort.h"
 #include "core/storetransaction.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
 #include "ledger/readingorder.h"
 #include "users/passworddigest.h"
+#include "users/rememberedlogin.h"
 #include "users/tuser.h"
 #include "users/tuseroption.h"
 
@@ -33,16 +36,21 @@ bool TUserManager::Add(const TUser& user)
     const QString digest =
         user.cPassword.isEmpty() ? PasswordDigest::ofEmptyPassword() : user.cPassword;
     try {
+        // A user without his options row would be half made: both or neither.
+        StoreTransaction transaction(m_controller.Connection());
         m_controller.ExecuteSQL(
             QStringLiteral("insert into USERS(cUserName,cName,cPassword,Email,MSN,PhotoFile,"
                            "cRemark) values(?,?,?,?,?,?,?)"),
             {user.cUserName, user.cName, digest, user.Email, user.MSN, user.PhotoFile,
              user.cRemark});
+        // A deleted user's options stay behind; a user added again under his name
+        // takes them up, as he takes up his records.
         m_controller.ExecuteSQL(
-            QStringLiteral("insert into OPTIONS(cUserName,cLanuage) values(?,?)"),
-            {user.cUserName, m_controller.LanguageName()});
+            QStringLiteral("insert into OPTIONS(cUserName,cLanuage) select ?,? where not exists "
+                           "(select 1 from OPTIONS where cUserName=?)"),
+            {user.cUserName, m_controller.LanguageName(), user.cUserName});
+        m_controller.Commit(transaction);
     } catch (const QueryError&) {
-        // The USERS row stays when only the options row failed.
         m_controller.ShowWarn(
             m_controller.SystemMessage(QStringLiteral("UserManagerClass_Add_AddError")));
         return false;
@@ -56,17 +64,47 @@ bool TUserManager::Modify(const QString& oldUserName, const TUser& user)
     if (oldUserName.trimmed().toUpper() != user.cUserName.trimmed().toUpper()) {
         CheckUserName(user.cUserName);
     }
+    TUser stored(m_controller, oldUserName);
+    const QString storedName = stored.Load() ? stored.cUserName : oldUserName;
     try {
+        StoreTransaction transaction(m_controller.Connection());
         m_controller.ExecuteSQL(
             QStringLiteral("update USERS set cUserName=?, cName=?, Email=?, MSN=?, PhotoFile=?, "
-                           "cRemark=? where cUserName=? collate nocase"),
+                           "cRemark=? where cUserName=?"),
             {user.cUserName, user.cName, user.Email, user.MSN, user.PhotoFile, user.cRemark,
-             oldUserName});
+             storedName});
+        if (storedName != user.cUserName) {
+            renameEverywhere(storedName, user.cUserName);
+        }
+        m_controller.Commit(transaction);
     } catch (const QueryError&) {
         warnAndAbort(QStringLiteral("UserManagerClass_Modify_ModifyError"));
     }
-    followRenameOfLoggedInUser(oldUserName, user.cUserName);
+    if (storedName != user.cUserName) {
+        RememberedLogin::Rename(m_controller, storedName, user.cUserName);
+    }
+    followRenameOfLoggedInUser(storedName, user.cUserName);
     return true;
+}
+
+// Every row that belongs to a user carries his login name; a renamed user who
+// left them behind would lose his ledger, his options and his grants.
+void TUserManager::renameEverywhere(const QString& oldUserName, const QString& newUserName)
+{
+    static const char* const columns[][2] = {
+        {"OPTIONS", "cUserName"},      {"EXPENSE", "cUserName"},
+        {"EXPENSETYPE", "cUserName"},  {"MONEYTYPE", "cUserName"},
+        {"FUNDWARNING", "cUserName"},  {"FUNDWARNING", "cSetUserName"},
+        {"FIXEDMONEY", "cUserName"},   {"FIXEDMONEY", "cSetUserName"},
+        {"NOTES", "cUserName"},        {"CANSEEOTHERINFO", "cUserName"},
+        {"CANSEEOTHERINFO", "cUser"},  {"CANBESEENBYOTHER", "cUserName"},
+        {"CANBESEENBYOTHER", "cUser"},
+    };
+    for (const auto& column : columns) {
+        m_controller.ExecuteSQL(QStringLiteral("update %1 set %2=? where %2=?")
+                                    .arg(QLatin1String(column[0]), QLatin1String(column[1])),
+                                {newUserName, oldUserName});
+    }
 }
 
 void TUserManager::followRenameOfLoggedInUser(const QString& oldUserName,
@@ -78,7 +116,6 @@ void TUserManager::followRenameOfLoggedInUser(const QString& oldUserName,
     }
     m_controller.CurrentUser->cUserName = newUserName;
     m_controller.CurrentUser->Load();
-    // Only the object follows: the OPTIONS row keeps the old name, like every other row.
     if (m_controller.UserOption) {
         m_controller.UserOption->SetUserName(newUserName);
     }
@@ -86,7 +123,8 @@ void TUserManager::followRenameOfLoggedInUser(const QString& oldUserName,
 
 bool TUserManager::Delete(const QString& userName)
 {
-    m_controller.ExecuteSQL(QStringLiteral("delete from USERS where cUserName=? collate nocase"), {userName});
+    m_controller.ExecuteSQL(QStringLiteral("delete from USERS where cUserName=? collate nocase"),
+                            {userName});
     return true;
 }
 
@@ -94,6 +132,64 @@ QString TUserManager::grantTable(GrantKind kind)
 {
     return kind == GrantKind::CanSeeOtherInfo ? QStringLiteral("CANSEEOTHERINFO")
                                               : QStringLiteral("CANBESEENBYOTHER");
+}
+
+QList<TUserInfo> TUserManager::GetUsers()
+{
+    const auto query = m_controller.GetQuery(
+        QStringLiteral("select cUserName,cName,cPassword,Email,MSN,PhotoFile,IsEnable,IsAdmin,"
+                       "cRemark from USERS order by cName"));
+    QList<TUserInfo> users;
+    while (query->next()) {
+        users.append(
+            {query->value(0).toString(), query->value(1).toString(), query->value(2).toString(),
+             query->value(3).toString(), query->value(4).toString(), query->value(5).toString(),
+             query->value(6).toString(), query->value(7).toString(), query->value(8).toString()});
+    }
+    return users;
+}
+
+bool TUserManager::MayBeDeleted(const TUserInfo& user, const QString& loggedInUserName)
+{
+    return !user.IsAdministrator() &&
+           user.cUserName.compare(loggedInUserName, Qt::CaseInsensitive) != 0;
+}
+
+namespace {
+
+QList<TUserInfo> readNames(QSqlQuery& query)
+{
+    QList<TUserInfo> users;
+    while (query.next()) {
+        TUserInfo user;
+        user.cUserName = query.value(0).toString();
+        user.cName = query.value(1).toString();
+        users.append(user);
+    }
+    return users;
+}
+
+}  // namespace
+
+QList<TUserInfo> TUserManager::GetGrantedUsers(GrantKind kind, const QString& userName)
+{
+    const auto query = m_controller.GetQuery(
+        QStringLiteral("select a.cUserName,a.cName from USERS a where a.cUserName in "
+                       "(select cUser from %1 b where b.cUserName=?) order by a.cName")
+            .arg(grantTable(kind)),
+        {userName});
+    return readNames(*query);
+}
+
+QList<TUserInfo> TUserManager::GetGrantCandidates(GrantKind kind, const QString& userName)
+{
+    const auto query = m_controller.GetQuery(
+        QStringLiteral("select a.cUserName,a.cName from USERS a where a.cUserName<>? and "
+                       "a.cUserName not in (select b.cUser from %1 b where b.cUserName=? and "
+                       "b.cUser is not null)")
+            .arg(grantTable(kind)),
+        {userName, userName});
+    return readNames(*query);
 }
 
 bool TUserManager::AddGrant(GrantKind kind, const QString& userName, const QString& otherUserName)
@@ -173,9 +269,8 @@ bool TUserManager::AddMoneyType(TMoneyTypeInfo& info)
     m_controller.ExecuteSQL(
         QStringLiteral("insert into MONEYTYPE(cCode,cName,cUserName,cRemark) values(?,?,?,?)"),
         {info.cCode, info.cName, info.cUserName, info.cRemark});
-    const int ownedByUser =
-        m_controller.GetIntValue(QStringLiteral("select count(*) from MONEYTYPE where cUserName=?"),
-                                 {info.cUserName});
+    const int ownedByUser = m_controller.GetIntValue(
+        QStringLiteral("select count(*) from MONEYTYPE where cUserName=?"), {info.cUserName});
     if (ownedByUser == 1) {
         m_controller.ExecuteSQL(
             QStringLiteral("update OPTIONS set cDefaultMoneyType=? where cUserName=?"),
@@ -194,8 +289,7 @@ bool TUserManager::ModifyMoneyType(const QString& oldName, const TMoneyTypeInfo&
     }
     return m_controller.ExecuteSQL(
         QStringLiteral("update MONEYTYPE set cName=?,cRemark=? where cCode=? and cUserName=?"),
-        {info.cName, info.cRemark, info.cCode,
-         info.cUserName});
+        {info.cName, info.cRemark, info.cCode, info.cUserName});
 }
 
 bool TUserManager::DeleteMoneyType(const TMoneyTypeInfo& info)
@@ -273,7 +367,7 @@ QString TUserManager::loggedInName() const
 
 QVariantList TUserManager::fundWarningKey(const TWarningMoneyInfo& info) const
 {
-    return {info.cUserName, info.cType,      info.cOperation,
+    return {info.cUserName,  info.cType,       info.cOperation,
             info.YearText(), info.MonthText(), info.fMoney.toStoreValue()};
 }
 
@@ -300,8 +394,7 @@ bool TUserManager::AddFundWarning(const TWarningMoneyInfo& info)
 bool TUserManager::ModifyFundWarning(const TWarningMoneyInfo& oldInfo,
                                      const TWarningMoneyInfo& newInfo)
 {
-    const bool identityChanged =
-        fundWarningKey(oldInfo).mid(1) != fundWarningKey(newInfo).mid(1);
+    const bool identityChanged = fundWarningKey(oldInfo).mid(1) != fundWarningKey(newInfo).mid(1);
     if (identityChanged && FundWarningExists(newInfo)) {
         warnAndAbort(QStringLiteral("UserManagerClass_SameRecordHasExist"));
     }

@@ -7,6 +7,7 @@
 #include "budget/tfixedmoneyinfo.h"
 #include "budget/twarningmoneyinfo.h"
 #include "ledger/tmoneytypeinfo.h"
+#include "users/tuserinfo.h"
 
 class TSystemController;
 class TUser;
@@ -14,9 +15,9 @@ class TUser;
 // The user and grant operations behind the user administration windows.
 //
 // A refused command shows its message and ends with SilentAbort (core/silentabort.h);
-// a failing statement elsewhere throws QueryError. Deleting or renaming a user
-// touches only his USERS row: his options, records, categories, money types,
-// limits, notes and grants keep the name they were stored under.
+// a failing statement elsewhere throws QueryError. Deleting a user touches only his
+// USERS row: his options, records, categories, money types, limits, notes and
+// grants stay. Renaming a user takes all of them along to the new name.
 class TUserManager {
 public:
     // The two grant tables. A row (A, B) of CanSeeOtherInfo lets A see B's records;
@@ -31,15 +32,31 @@ public:
     // Stores a new user and his options row (the controller's language; every other
     // option reads its default). A user without a digest gets the empty password.
     // A taken name aborts as CheckUserName; a failed insert warns
-    // UserManagerClass_Add_AddError and gives false.
+    // UserManagerClass_Add_AddError and gives false with nothing stored.
     bool Add(const TUser& user);
     // Changes the user stored under oldUserName; password and flags stay. A new name
-    // that differs from the old one in more than letter case is checked first. When
-    // the logged-in user is renamed, he stays logged in under the new name. A failed
-    // update warns UserManagerClass_Modify_ModifyError and throws SilentAbort.
+    // that differs from the old one in more than letter case is checked first. A new
+    // login name (a change of letter case included) renames the user in every table
+    // that holds his name, in one transaction, and in config.ini's remembered login.
+    // When the logged-in user is renamed, he stays logged in under the new name. A
+    // failed update changes nothing, warns UserManagerClass_Modify_ModifyError and
+    // throws SilentAbort.
     bool Modify(const QString& oldUserName, const TUser& user);
     // Removes the USERS row only. Refusing the administrator is the window's task.
     bool Delete(const QString& userName);
+
+    // Every user, ordered by display name.
+    QList<TUserInfo> GetUsers();
+    // Neither the administrator nor the logged-in user (letter case disregarded)
+    // may be deleted.
+    static bool MayBeDeleted(const TUserInfo& user, const QString& loggedInUserName);
+
+    // The users on a grant list of `userName`, ordered by display name: for
+    // CanSeeOtherInfo those whose records he may see, for CanBeSeenByOther those
+    // who may see his (as granted from his side).
+    QList<TUserInfo> GetGrantedUsers(GrantKind kind, const QString& userName);
+    // Whom the grant list may add: every other user not on it yet.
+    QList<TUserInfo> GetGrantCandidates(GrantKind kind, const QString& userName);
 
     bool AddGrant(GrantKind kind, const QString& userName, const QString& otherUserName);
     bool DeleteGrant(GrantKind kind, const QString& userName, const QString& otherUserName);
@@ -110,6 +127,7 @@ private:
     void forgetDeletedDefault(const TMoneyTypeInfo& info);
     bool confirmRecordsGo(int records);
     [[noreturn]] void warnAndAbort(const QString& messageName);
+    void renameEverywhere(const QString& oldUserName, const QString& newUserName);
     void followRenameOfLoggedInUser(const QString& oldUserName, const QString& newUserName);
     static QString grantTable(GrantKind kind);
 

@@ -1,10 +1,13 @@
 // Users, password digests and visibility grants on a real ledger.
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
 #include "support/testledger.h"
 #include "users/passworddigest.h"
+#include "users/rememberedlogin.h"
 #include "users/tuser.h"
 #include "users/tusermanager.h"
 #include "users/tuseroption.h"
@@ -68,11 +71,13 @@ private slots:
     void cloneCopiesEveryField();
     void takenLoginNameIsRefusedWithAWarning();
     void addStoresTheUserAndHisOptionsRow();
-    void addReportsAFailedOptionsInsert();
+    void addStoresBothRowsOrNeither();
     void renameInLetterCaseOnlySkipsTheNameCheck();
     void renameToATakenNameChangesNothing();
     void failedUpdateWarnsAndAborts();
-    void renamingTheLoggedInUserKeepsHimLoggedIn();
+    void renamedUserTakesHisDataAlong_data();
+    void renamedUserTakesHisDataAlong();
+    void failedRenameChangesNothing();
     void deleteRemovesOnlyTheUsersRow();
     void otherUsersDataNeedsAYes();
     void grantsShowInOneDirectionOnly_data();
@@ -251,20 +256,22 @@ void TestUsers::addStoresTheUserAndHisOptionsRow()
     QVERIFY(options.ShowChart());
 }
 
-void TestUsers::addReportsAFailedOptionsInsert()
+void TestUsers::addStoresBothRowsOrNeither()
 {
-    // A deleted user's options row stays behind; adding the name again stores the
-    // user but cannot store a second options row.
     TestLedger ledger;
-    QVERIFY(addUser(ledger, "anna", "Anna"));
     TUserManager manager(ledger.controller());
+    // A deleted user's name can be used again; his options row is taken up.
+    QVERIFY(addUser(ledger, "anna", "Anna"));
     QVERIFY(manager.Delete("anna"));
-    ledger.prompter().clear();
+    QVERIFY(manager.Add(userNamed(ledger.controller(), "anna", "Anna again")));
+    QCOMPARE(rowsOf(ledger, "OPTIONS", "anna"), 1);
 
-    QCOMPARE(manager.Add(userNamed(ledger.controller(), "anna", "Anna again")), false);
+    ledger.exec("create trigger refuse before insert on OPTIONS begin "
+                "select raise(abort, 'refused'); end");
+    QCOMPARE(manager.Add(userNamed(ledger.controller(), "bob", "Bob")), false);
     QCOMPARE(ledger.prompter().texts(),
              QStringList{ledger.controller().SystemMessage("UserManagerClass_Add_AddError")});
-    QCOMPARE(rowsOf(ledger, "USERS", "anna"), 1);
+    QCOMPARE(rowsOf(ledger, "USERS", "bob"), 0);
 }
 
 void TestUsers::renameInLetterCaseOnlySkipsTheNameCheck()
@@ -309,29 +316,96 @@ void TestUsers::failedUpdateWarnsAndAborts()
              QString("small bob"));
 }
 
-void TestUsers::renamingTheLoggedInUserKeepsHimLoggedIn()
+// Every row that carries a login name, with the column that carries it.
+const QList<QPair<QString, QString>> nameColumns = {
+    {"OPTIONS", "cUserName"},     {"EXPENSE", "cUserName"},         {"EXPENSETYPE", "cUserName"},
+    {"MONEYTYPE", "cUserName"},   {"FUNDWARNING", "cUserName"},     {"FUNDWARNING", "cSetUserName"},
+    {"FIXEDMONEY", "cUserName"},  {"FIXEDMONEY", "cSetUserName"},   {"NOTES", "cUserName"},
+    {"CANSEEOTHERINFO", "cUser"}, {"CANBESEENBYOTHER", "cUserName"}, {"CANSEEOTHERINFO", "cUserName"},
+    {"CANBESEENBYOTHER", "cUser"},
+};
+
+// Anna with one row of everything a user owns, and grants both ways with admin.
+void giveAnnaALedger(TestLedger& ledger)
 {
+    QVERIFY(addUser(ledger, "anna", "Anna"));
+    ledger.exec("insert into EXPENSE(Id,cType,fMoney,dDate,cUserName) values(?,'1',12.5,"
+                "'2008-03-05','anna')", {TSystemController::NewId()});
+    ledger.exec("insert into EXPENSETYPE(Id,cCode,cName,cType,cUserName) values('t1','001','Food','1',"
+                "'anna')");
+    ledger.exec("insert into MONEYTYPE(cCode,cName,cUserName) values('m1','Cash','anna')");
+    ledger.exec("insert into FUNDWARNING(Id,cUserName,cSetUserName) values('w1','anna','anna')");
+    ledger.exec("insert into FIXEDMONEY(Id,cUserName,cSetUserName) values('f1','anna','anna')");
+    ledger.exec("insert into NOTES(Notes,cUserName) values('milk','anna')");
+    ledger.exec("insert into CANSEEOTHERINFO(Id,cUserName,cUser) values('g1','admin','anna')");
+    ledger.exec("insert into CANBESEENBYOTHER(Id,cUserName,cUser) values('g2','anna','admin')");
+    ledger.exec("insert into CANSEEOTHERINFO(Id,cUserName,cUser) values('g3','anna','admin')");
+    ledger.exec("insert into CANBESEENBYOTHER(Id,cUserName,cUser) values('g4','admin','anna')");
+}
+
+int rowsIn(TestLedger& ledger, const QPair<QString, QString>& column, const QString& login)
+{
+    return ledger.controller().GetIntValue(
+        QStringLiteral("select count(*) from %1 where %2=?").arg(column.first, column.second),
+        {login});
+}
+
+void TestUsers::renamedUserTakesHisDataAlong_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("a new name") << "annie";
+    QTest::newRow("letter case only") << "Anna";
+}
+
+void TestUsers::renamedUserTakesHisDataAlong()
+{
+    QFETCH(QString, newName);
     TestLedger ledger;
     auto& controller = ledger.controller();
-    QVERIFY(addUser(ledger, "anna", "Anna"));
-    ledger.exec("insert into EXPENSE(Id,cType,fMoney,dDate,cUserName) values(?,?,?,?,?)",
-                {TSystemController::NewId(), "1", 12.5, "2008-03-05", "anna"});
+    giveAnnaALedger(ledger);
+    QFile config(QDir(ledger.dataDir()).filePath("config.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[AutoLogin]\nLastLoginUserName=anna\n");
+    config.close();
     QVERIFY(logIn(ledger, "anna"));
 
     auto changed = controller.CurrentUser->Clone();
-    changed->cUserName = "annie";
+    changed->cUserName = newName;
     changed->cName = "Annie";
     TUserManager manager(controller);
     QVERIFY(manager.Modify("anna", *changed));
 
-    QCOMPARE(controller.CurrentUser->cUserName, QString("annie"));
+    for (const auto& column : nameColumns) {
+        QVERIFY2(rowsIn(ledger, column, "anna") == 0 && rowsIn(ledger, column, newName) >= 1,
+                 qPrintable(column.first + "." + column.second));
+    }
+    QCOMPARE(controller.GetIntValue("select count(*) from CANSEEOTHERINFO where cUserName='admin' "
+                                    "and cUser=?", {newName}), 1);
+    QCOMPARE(controller.CurrentUser->cUserName, newName);
     QCOMPARE(controller.CurrentUser->cName, QString("Annie"));
     QCOMPARE(controller.CurrentUser->cPassword, PasswordDigest::ofEmptyPassword());
-    QCOMPARE(controller.UserOption->UserName(), QString("annie"));
-    // No other table follows the new name.
-    QCOMPARE(rowsOf(ledger, "EXPENSE", "anna"), 1);
-    QCOMPARE(rowsOf(ledger, "OPTIONS", "anna"), 1);
-    QCOMPARE(rowsOf(ledger, "OPTIONS", "annie"), 0);
+    QCOMPARE(controller.UserOption->UserName(), newName);
+    QCOMPARE(RememberedLogin::Read(config.fileName()), newName);
+    // His options are still his: they load under the new name.
+    QCOMPARE(TUserOption(controller, newName).Language(), controller.LanguageName());
+}
+
+void TestUsers::failedRenameChangesNothing()
+{
+    // Options left behind by a deleted "annie" stand in the way of Anna's own.
+    TestLedger ledger;
+    giveAnnaALedger(ledger);
+    ledger.exec("insert into OPTIONS(cUserName) values('annie')");
+    TUserManager manager(ledger.controller());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort,
+                             manager.Modify("anna", userNamed(ledger.controller(), "annie", "A")));
+    QCOMPARE(ledger.prompter().texts(),
+             QStringList{ledger.controller().SystemMessage("UserManagerClass_Modify_ModifyError")});
+    QCOMPARE(rowsOf(ledger, "USERS", "anna"), 1);
+    for (const auto& column : nameColumns) {
+        QVERIFY2(rowsIn(ledger, column, "anna") == 1,
+                 qPrintable(column.first + "." + column.second));
+    }
 }
 
 void TestUsers::deleteRemovesOnlyTheUsersRow()

@@ -25,6 +25,7 @@
 #include "ledger/texpensetype.h"
 #include "notes/notereminder.h"
 #include "notes/ui/tfrmnotebook.h"
+#include "options/ui/tfrmoptions.h"
 #include "options/viewsettings.h"
 #include "stats/ui/tfrmcontrast.h"
 #include "stats/ui/tfrmcustomquery.h"
@@ -50,6 +51,10 @@
 #include "users/tuser.h"
 #include "users/tusermanager.h"
 #include "users/tuseroption.h"
+#include "users/ui/tfrmmodifypersonalinfo.h"
+#include "users/ui/tfrmsetpassword.h"
+#include "users/ui/tfrmusermanage.h"
+#include "users/ui/tfrmusermanageex.h"
 
 namespace {
 
@@ -242,15 +247,24 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmSynWithNetworkClick"), [this] { if (NetworkAllowed()) TfrmSynWithNetwork::ShowSynWithNetwork(m_controller, m_dataDir, this); }},
         {QStringLiteral("mmMoneyTypeClick"), [this] { TfrmMoneyTypeManage::ShowMoneyTypeManage(m_controller, this); }},
         {QStringLiteral("mmExpenseTypeClick"), [this] { TfrmExpenseTypeManage::ShowExpenseTypeManage(m_controller, 0, this); }},
-        {QStringLiteral("mmUserManageClick"), later},
+        {QStringLiteral("mmUserManageClick"), [this] {
+             if (m_controller.CurrentUser->IsAdministrator()) {
+                 TfrmUserManage::ShowUserManage(m_controller, this);
+             }
+         }},
         {QStringLiteral("mmSetWarningMoneyClick"), [this] {
              ShowWarningMoney(m_controller, m_controller.CurrentUser->cUserName, false, this);
          }},
         {QStringLiteral("mmSetFixedMoneyClick"), [this] { ShowFixedMoney(m_controller, m_controller.CurrentUser->cUserName, false, this); }},
-        {QStringLiteral("mmCanBeSeenByOtherClick"), later},
-        {QStringLiteral("mmModifyPasswordClick"), later},
-        {QStringLiteral("mmModifyPersonalInfoClick"), later},
-        {QStringLiteral("mmOptionsClick"), later},
+        {QStringLiteral("mmCanBeSeenByOtherClick"), [this] {
+             TfrmUserManageEx::ShowUserManageEx(m_controller, TUserManager::GrantKind::CanBeSeenByOther,
+                                                m_controller.CurrentUser->cUserName, this);
+         }},
+        {QStringLiteral("mmModifyPasswordClick"), [this] {
+             TfrmSetPassword::ShowSetPassword(m_controller, m_controller.CurrentUser->cUserName, false, this);
+         }},
+        {QStringLiteral("mmModifyPersonalInfoClick"), [this] { ModifyPersonalInfo(); }},
+        {QStringLiteral("mmOptionsClick"), [this] { TfrmOptions::ShowOptions(m_controller, m_dataDir, m_shareDir, this); }},
         {QStringLiteral("mmConvertToBigClick"), [this] { TfrmConvertToBig::ShowConvertToBig(m_controller, this); }},
         {QStringLiteral("mmCalcClick"), [this] { DesktopTools::StartCalculator(m_controller); }},
         {QStringLiteral("mmNoteBookClick"), [this] { ShowNoteBook(m_controller, this); }},
@@ -258,6 +272,20 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmInvokeHelpClick"), [this] { DesktopTools::OpenHelp(m_controller, m_dataDir, m_shareDir); }},
         {QStringLiteral("mmAboutClick"), [this] { TfrmAbout::ShowAbout(m_controller, this); }},
     };
+}
+
+// A new login name takes the user's ledger along: the window shows it under the
+// new name, as after a reload; otherwise only his name in the status bar changes.
+void TfrmMain::ModifyPersonalInfo()
+{
+    const QString before = m_controller.CurrentUser->cUserName;
+    if (!TfrmModifyPersonalInfo::ShowModifyPersonalInfo(m_controller, this)) {
+        return;
+    }
+    if (m_controller.CurrentUser->cUserName != before) {
+        ReloadMainWindow();
+    }
+    SetStatusPanelText(1, m_controller.CurrentUser->cName);
 }
 
 bool TfrmMain::RunHandler(const QString& name)

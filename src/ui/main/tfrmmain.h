@@ -84,6 +84,7 @@ private:
     void RecordAdded(const QString& type);
     void AskForMissingBasics();
     void NoThisFunction();
+    void ModifyPersonalInfo();
     void ChoosePeriod(QAction* item);
     void ShowPeriodMenu(const QPoint& globalPos);
     void ChangeSkin(QAction* item);

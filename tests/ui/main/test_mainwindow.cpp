@@ -107,7 +107,7 @@ private slots:
     void anEntryRefreshesTheListAndTotals();
     void aLineIsChangedAndDeletedThroughTheWindow();
     void menusRunTheirCommands();
-    void laterCommandsSayTheyAreNotThereYet();
+    void unknownCommandsAreRefused();
     void periodMenuStoresTheChoice();
     void reloadNotificationRebuildsTheWindow();
     void closingKeepsSizesAndAsksWhenWanted();
@@ -243,16 +243,12 @@ void TestMainWindow::menusRunTheirCommands()
              before ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TestMainWindow::laterCommandsSayTheyAreNotThereYet()
+void TestMainWindow::unknownCommandsAreRefused()
 {
     Household home;
     auto window = home.open();
-    for (const char* handler : {"mmUserManageClick", "mmCanBeSeenByOtherClick", "mmOptionsClick"}) {
-        QVERIFY(window->RunHandler(handler));
-    }
-    QCOMPARE(home.ledger.prompter().texts(),
-             QStringList(3, home.c.SystemMessage("SystemControl_NoThisFunction")));
     QVERIFY(!window->RunHandler("mmNoSuchThingClick"));
+    QVERIFY(home.ledger.prompter().shown().isEmpty());
 }
 
 void TestMainWindow::periodMenuStoresTheChoice()
