@@ -91,8 +91,8 @@ bool TfrmDM::Open(const QString& databasePath)
         m_connection.setDatabaseName(readWriteUri(databasePath));
         m_connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         // SQLite opens lazily and takes an empty file for an empty database: only a
-        // file whose pages read well and that holds our tables is our ledger.
-        m_connected = m_connection.open() && StoreSchema::PagesIntact(m_connection) &&
+        // file that opens soundly and holds our tables is our ledger.
+        m_connected = m_connection.open() && StoreSchema::OpensSoundly(m_connection) &&
                       StoreSchema::HasLedgerTables(m_connection);
     }
     if (!m_connected) {

@@ -162,6 +162,46 @@ QStringList StoreSchema::MissingParts(const QSqlDatabase& database)
     return missing;
 }
 
+bool StoreSchema::OpensSoundly(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    const auto says = [&query](const QString& statement, const QString& answer) {
+        return query.exec(statement) && query.next() && query.value(0).toString() == answer;
+    };
+    const QString records = QStringLiteral("EXPENSE");
+    for (const LedgerTable& table : ledgerTables()) {
+        if (table.name != records &&
+            !says(QStringLiteral("pragma quick_check(%1)").arg(table.name), QStringLiteral("ok"))) {
+            return false;
+        }
+    }
+    // The first record through the table and through each of its indexes.
+    if (!query.exec(QStringLiteral("select name from sqlite_master where type='index' and "
+                                   "tbl_name='EXPENSE' and sql is not null"))) {
+        return false;
+    }
+    QStringList indexes;
+    while (query.next()) {
+        indexes.append(query.value(0).toString());
+    }
+    QStringList probes{QStringLiteral("select count(*) from (select * from EXPENSE limit 1)")};
+    for (const QString& index : indexes) {
+        // A seek on the index's first column reads the index from its root down.
+        if (!query.exec(QStringLiteral("pragma index_info(\"%1\")").arg(index)) || !query.next()) {
+            return false;
+        }
+        probes.append(QStringLiteral("select count(*) from (select * from EXPENSE indexed by "
+                                     "\"%1\" where \"%2\">='' limit 1)")
+                          .arg(index, query.value(2).toString()));
+    }
+    for (const QString& probe : probes) {
+        if (!query.exec(probe) || !query.next()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool StoreSchema::PagesIntact(const QSqlDatabase& database)
 {
     QSqlQuery query(database);

@@ -15,6 +15,11 @@ public:
     // column of a present table. Empty for a complete ledger.
     static QStringList MissingParts(const QSqlDatabase& database);
     // True when SQLite's quick check finds every page of the file readable and
-    // consistent.
+    // consistent. Reads the whole file: for files that come from elsewhere.
     static bool PagesIntact(const QSqlDatabase& database);
+    // The check of the live ledger at every start, in a time that does not grow
+    // with the records: every table but the records checked page by page, the
+    // records' table and its indexes down to their first pages. A damaged page
+    // deeper in the records is reported by the statement that reads it.
+    static bool OpensSoundly(const QSqlDatabase& database);
 };
