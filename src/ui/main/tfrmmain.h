@@ -9,6 +9,7 @@
 class EntryPanel;
 class MainMenuBuilder;
 class NavigationPanel;
+class OnlineUpdate;
 class QAction;
 class QMenu;
 class QSplitter;
@@ -52,6 +53,11 @@ public:
     // Another user logged in on this window (change of user): the menus and every
     // panel are rebuilt for him and the window greets him as after a login.
     void Relogged();
+
+    // The online update of the run (its configuration fetch started with the
+    // program); without one the window makes its own.
+    void SetOnlineUpdate(OnlineUpdate* update) { m_update = update; }
+    OnlineUpdate& Update();
 
     RecordListPanel* ListPanel() const { return m_list; }
     EntryPanel* Entry() const { return m_entry; }
@@ -106,4 +112,5 @@ private:
     QMenu* m_listMenu = nullptr;
     bool m_remindedSinceLogin = false;
     bool m_askedForBasics = false;
+    OnlineUpdate* m_update = nullptr;
 };
