@@ -173,10 +173,6 @@ public:
     bool NetworkEnabled() const { return m_networkEnabled; }
     void SetNetworkEnabled(bool enabled) { m_networkEnabled = enabled; }
     QString UpdateURL;
-    // What the configuration file announces for the update: its size in bytes
-    // (0 when not announced) and its SHA-256 in lower-case hexadecimal.
-    qint64 UpdateSize = 0;
-    QString UpdateSHA256;
     QString LatestVersion;
     QString ServiceURL;
     QString LogoURL;

@@ -66,6 +66,11 @@ public:
     const UpdateInstallation& Installation() const { return m_installation; }
 
     Timeouts TimeLimits;
+    // What the configuration file announces for the update, beside the
+    // controller's LatestVersion and UpdateURL: its size in bytes (0 when not
+    // announced) and its SHA-256 in lower-case hexadecimal.
+    qint64 UpdateSize = 0;
+    QString UpdateSHA256;
     // Ends the program after a staged update; the swap script waits for that.
     std::function<void()> QuitApplication;
 

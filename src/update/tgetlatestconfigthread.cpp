@@ -38,55 +38,56 @@ QString announcedDigest(const QString& text)
     return sha256.match(text).hasMatch() ? text.toLower() : QString();
 }
 
-}  // namespace
-
-void TGetLatestConfigThread::SetDefaults(TSystemController& controller, const UpdateSite& site)
-{
-    controller.LatestVersion = defaultVersion;
-    controller.ServiceURL = site.DefaultServiceURL();
-    controller.UpdateURL = site.DefaultUpdateURL();
-    controller.UpdateSize = 0;
-    controller.UpdateSHA256.clear();
-}
-
-bool TGetLatestConfigThread::IsVersionText(const QString& text)
+bool isVersionText(const QString& text)
 {
     static const QRegularExpression version(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z._+-]{0,31}$"));
     return version.match(text).hasMatch();
 }
 
-void TGetLatestConfigThread::Apply(TSystemController& controller, const ConfigInfo& config)
+}  // namespace
+
+void TGetLatestConfigThread::SetDefaults()
+{
+    const UpdateSite& site = m_owner.Site();
+    m_controller.LatestVersion = defaultVersion;
+    m_controller.ServiceURL = site.DefaultServiceURL();
+    m_controller.UpdateURL = site.DefaultUpdateURL();
+    m_owner.UpdateSize = 0;
+    m_owner.UpdateSHA256.clear();
+}
+
+void TGetLatestConfigThread::Apply(const ConfigInfo& config)
 {
     const QString version =
         config.Value(QStringLiteral("CurrentVersion"), QStringLiteral("Version"));
-    controller.LatestVersion = IsVersionText(version) ? version : defaultVersion;
+    m_controller.LatestVersion = isVersionText(version) ? version : defaultVersion;
 
     const QString update = UpdateSite::WebAddress(
         config.Value(QStringLiteral("ClientUpdateAddress"), QStringLiteral("Address")));
     if (!update.isEmpty()) {
-        controller.UpdateURL = update;
+        m_controller.UpdateURL = update;
     }
-    controller.UpdateSize =
+    m_owner.UpdateSize =
         announcedSize(config.Value(QStringLiteral("ClientUpdateAddress"), QStringLiteral("Size")));
-    controller.UpdateSHA256 = announcedDigest(
+    m_owner.UpdateSHA256 = announcedDigest(
         config.Value(QStringLiteral("ClientUpdateAddress"), QStringLiteral("SHA256")));
 
     const QString service =
         UpdateSite::WebAddress(config.Value(QStringLiteral("WSDL"), QStringLiteral("URL")));
     if (!service.isEmpty()) {
-        controller.ServiceURL = service;
+        m_controller.ServiceURL = service;
     }
-    controller.LogoURL = UpdateSite::WebAddress(
+    m_controller.LogoURL = UpdateSite::WebAddress(
         config.Value(QStringLiteral("ClientLogo"), QStringLiteral("GifImage")));
-    controller.LogoLink = UpdateSite::WebAddress(
+    m_controller.LogoLink = UpdateSite::WebAddress(
         config.Value(QStringLiteral("ClientLogo"), QStringLiteral("GifImageClickLink")));
-    controller.LogoHint =
+    m_controller.LogoHint =
         plainHint(config.Value(QStringLiteral("ClientLogo"), QStringLiteral("GifImageHint")));
 }
 
 void TGetLatestConfigThread::Run()
 {
-    SetDefaults(m_controller, m_owner.Site());
+    SetDefaults();
     const QString address = m_owner.Site().ConfigFileURL();
     m_owner.Client().Head(
         address, m_owner.TimeLimits.config, this, [this, address](const HttpResult& head) {
@@ -110,7 +111,7 @@ void TGetLatestConfigThread::ReadConfig(const QByteArray& content)
     if (!config) {
         return;
     }
-    Apply(m_controller, *config);
+    Apply(*config);
     if (!m_controller.LogoURL.isEmpty()) {
         m_owner.StartLogoFetch();
     }

@@ -3,7 +3,6 @@
 #include "update/updatetask.h"
 
 class ConfigInfo;
-class UpdateSite;
 
 // The configuration fetch: sets the built-in defaults, then reads the newest
 // version, the update address (with the update's size and SHA-256), the service
@@ -16,13 +15,11 @@ public:
 
     void Run() override;
 
+private:
+    // The built-in values every fetch starts from.
+    void SetDefaults();
     // The announced values, each checked: a version other than a plain version
     // text counts as missing, as does an address that is not an http(s) one.
-    static void Apply(TSystemController& controller, const ConfigInfo& config);
-    // The built-in values every fetch starts from.
-    static void SetDefaults(TSystemController& controller, const UpdateSite& site);
-    static bool IsVersionText(const QString& text);
-
-private:
+    void Apply(const ConfigInfo& config);
     void ReadConfig(const QByteArray& content);
 };

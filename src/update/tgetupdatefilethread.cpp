@@ -27,13 +27,13 @@ void TGetUpdateFileThread::Download()
 {
     // Without an announced size and checksum nothing could be checked: nothing
     // unchecked is ever staged.
-    if (m_controller.UpdateSize <= 0 || m_controller.UpdateSHA256.isEmpty()) {
+    if (m_owner.UpdateSize <= 0 || m_owner.UpdateSHA256.isEmpty()) {
         Fail();
         return;
     }
     UpdateSwap::RemoveStaged(m_owner.Installation());
     m_owner.Client().Get(
-        m_controller.UpdateURL, m_owner.TimeLimits.download, m_controller.UpdateSize, this,
+        m_controller.UpdateURL, m_owner.TimeLimits.download, m_owner.UpdateSize, this,
         [this](qint64 received) { ShowProgress(received); },
         [this](const HttpResult& get) {
             if (get.ok()) {
@@ -47,7 +47,7 @@ void TGetUpdateFileThread::Download()
 void TGetUpdateFileThread::Install(const QByteArray& content)
 {
     const UpdateInstallation& installation = m_owner.Installation();
-    if (!UpdateSwap::Matches(content, m_controller.UpdateSize, m_controller.UpdateSHA256) ||
+    if (!UpdateSwap::Matches(content, m_owner.UpdateSize, m_owner.UpdateSHA256) ||
         !UpdateSwap::Stage(installation, content)) {
         Fail();
         return;
@@ -74,7 +74,7 @@ void TGetUpdateFileThread::Install(const QByteArray& content)
 
 void TGetUpdateFileThread::ShowProgress(qint64 received)
 {
-    const qint64 expected = m_controller.UpdateSize;
+    const qint64 expected = m_owner.UpdateSize;
     const int percent =
         expected > 0 ? int(qBound(qint64(0), received * 100 / expected, qint64(100))) : -1;
     m_controller.ShowProcessing(Message("UpdateOnLine_Updating"), percent);
