@@ -381,9 +381,9 @@ void TestOnlineUpdate::downloadStagesOnlyWhatWasAnnounced()
 
 void TestOnlineUpdate::portableProgramIsReplacedOnceItHasEnded()
 {
-    // The "running program" is a short-lived process; the script waits for its end.
+    // The "running program" is a process of the test's; the script waits for its end.
     QProcess running;
-    running.start("sleep", {"1"});
+    running.start("sleep", {"60"});
     QVERIFY(running.waitForStarted());
     // Quotes, blanks and a dollar sign in the folder reach the script unchanged.
     UpdateSiteFixture f(true, running.processId(), "it's a \"$HOME\" folder");
@@ -408,6 +408,7 @@ void TestOnlineUpdate::portableProgramIsReplacedOnceItHasEnded()
     QVERIFY(QFileInfo(staged).isExecutable());
     QCOMPARE(UpdateSiteFixture::read(f.program), old);
 
+    running.kill();
     QVERIFY(running.waitForFinished());
     QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(script); }, 10000));
     QCOMPARE(UpdateSiteFixture::read(f.program), newProgram);
