@@ -89,10 +89,11 @@ void HttpClient::send(bool head, const QString& address, const HttpTimeouts& tim
     connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
     connectTimer->start(timeouts.connectMs);
 
+    // Ended from the event loop, not from within the reply's own signal.
     auto tooLarge = [reply, transfer] {
         transfer->tooLarge = true;
         transfer->body.clear();
-        reply->abort();
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     };
     if (!head) {
         connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, tooLarge] {
@@ -103,6 +104,7 @@ void HttpClient::send(bool head, const QString& address, const HttpTimeouts& tim
         });
         connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, tooLarge] {
             if (transfer->tooLarge) {
+                reply->skip(reply->bytesAvailable());  // nothing of it is kept
                 return;
             }
             transfer->body += reply->read(transfer->maxBytes + 1 - transfer->body.size());
@@ -127,7 +129,7 @@ void HttpClient::send(bool head, const QString& address, const HttpTimeouts& tim
     });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, context, [reply, transfer, done] {
-        if (!transfer->tooLarge) {
+        if (!transfer->tooLarge && reply->isOpen()) {
             transfer->body += reply->read(transfer->maxBytes + 1 - transfer->body.size());
             if (transfer->body.size() > transfer->maxBytes && transfer->maxBytes > 0) {
                 transfer->tooLarge = true;

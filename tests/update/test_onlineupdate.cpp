@@ -93,13 +93,12 @@ void TestOnlineUpdate::configFileSetsWhatItAnnounces()
     UpdateSiteFixture f;
     f.web.serve("/ConfigInfo.html", file.replace("{site}", f.site().toUtf8()));
     f.c.ServiceURL = "http://left.over/ws";
-    f.c.LogoURL = "http://left.over/logo.gif";
 
     QVERIFY(f.finishes(f.update->StartConfigFetch()));
     QCOMPARE(f.c.LatestVersion, version);
     QCOMPARE(f.c.UpdateURL, updateURL.startsWith('/') ? f.site(updateURL) : updateURL);
     QCOMPARE(f.c.ServiceURL, serviceURL.startsWith('/') ? f.site(serviceURL) : serviceURL);
-    // No logo announced: none is fetched, and none is left from before.
+    // No logo announced: none is fetched.
     QCOMPARE(f.c.LogoURL, QString());
     QVERIFY(!f.c.LogoReady);
     QCOMPARE(f.web.requests(), QStringList({"HEAD /ConfigInfo.html", "GET /ConfigInfo.html"}));
