@@ -95,10 +95,9 @@ QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
         "rm -f -- \"$script\"\n"
         "[ \"$swapped\" = yes ]\n");
     // One pass, so that a % in a path is never taken for a placeholder.
-    return script.arg(SwapScript::ShellQuoted(folder),
-                      SwapScript::ShellQuoted(QDir(folder).filePath(ScriptName)),
-                      QString::number(pid), command.join(QLatin1Char(' ')),
-                      SwapScript::WaitForProcessLines());
+    return script.arg(
+        SwapScript::ShellQuoted(folder), SwapScript::ShellQuoted(QDir(folder).filePath(ScriptName)),
+        QString::number(pid), command.join(QLatin1Char(' ')), SwapScript::WaitForProcessLines());
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ void TestUpdateWindows::loginWindowShowsOnlyAUsableLogo()
     c.LogoReady = true;
     QTRY_VERIFY(!timer->isActive());
     QCOMPARE(showsLogo(banner, logo), shown);
-    QCOMPARE(banner->toolTip(), shown ? Qt::convertFromPlainText(c.LogoHint) : QString());
+    QCOMPARE(banner->toolTip(),
+             shown ? Qt::convertFromPlainText(c.LogoHint, Qt::WhiteSpaceNoWrap) : QString());
     QCOMPARE(banner->cursor().shape() == Qt::PointingHandCursor, shown);
 }
 

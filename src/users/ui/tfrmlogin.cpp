@@ -8,12 +8,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
-#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextDocument>
@@ -241,7 +241,8 @@ void TfrmLogin::Timer1Timer()
     }
     LoadBanner(logo);
     // The hint comes from the maker's site: shown as the text it is, never as markup.
-    RxGIFAnimator1->setToolTip(Qt::convertFromPlainText(m_controller.LogoHint));
+    RxGIFAnimator1->setToolTip(
+        Qt::convertFromPlainText(m_controller.LogoHint, Qt::WhiteSpaceNoWrap));
     m_logoLink = m_controller.LogoLink;
     if (!m_logoLink.isEmpty()) {
         RxGIFAnimator1->setCursor(Qt::PointingHandCursor);
