@@ -28,16 +28,20 @@ QString SwapScript::WaitForProcessLines()
         "while running; do sleep 0.2; done\n");
 }
 
-bool SwapScript::WriteAndStart(const QString& path, const QByteArray& content,
-                               const QString& workingDir)
+bool SwapScript::WriteWhole(const QString& path, const QByteArray& content)
 {
-    // The script is complete under its name, or the old one stays.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size() || !file.commit()) {
+    return file.write(content) == content.size() && file.commit();
+}
+
+bool SwapScript::WriteAndStart(const QString& path, const QByteArray& content,
+                               const QString& workingDir)
+{
+    if (!WriteWhole(path, content)) {
         return false;
     }
     QProcess process;

@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "core/swapscript.h"
@@ -66,12 +65,7 @@ bool UpdateSwap::Stage(const UpdateInstallation& installation, const QByteArray&
 {
     const QString staged = installation.StagedPath();
     QFile::remove(staged);
-    QSaveFile file(staged);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size() || !file.commit()) {
+    if (!SwapScript::WriteWhole(staged, content)) {
         return false;
     }
     const QFileDevice::Permissions running = QFile::permissions(installation.Executable()) |
