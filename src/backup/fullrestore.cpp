@@ -4,37 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <cstdio>
 
 #include "backup/backupfile.h"
+#include "core/swapscript.h"
 
 namespace {
 
 const QString StagedName = QStringLiteral("tmp_data.dat");
 const QString ScriptName = QStringLiteral("_deleteme.sh");
-
-// A word of the shell that stands for `text` exactly, whatever it holds: inside
-// single quotes nothing is special, and a quote itself is closed, escaped, reopened.
-QString shellQuoted(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-// Writes `content` under `path` all at once: the file is complete and synced
-// under its name, or the old one stays.
-bool writeWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(content) == content.size() && file.commit();
-}
 
 bool copyWhole(const QString& from, const QString& to)
 {
@@ -64,9 +43,9 @@ bool copyWhole(const QString& from, const QString& to)
 QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
                    const QStringList& arguments)
 {
-    QStringList command{shellQuoted(program)};
+    QStringList command{SwapScript::ShellQuoted(program)};
     for (const QString& argument : arguments) {
-        command << shellQuoted(argument);
+        command << SwapScript::ShellQuoted(argument);
     }
     const QString folder = QDir(dataDir).absolutePath();
     const QString script = QStringLiteral(
@@ -76,17 +55,7 @@ QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
         "script=%2\n"
         "pid=%3\n"
         "\n"
-        "running() {\n"
-        "    kill -0 \"$pid\" 2>/dev/null || return 1\n"
-        "    # A process that has ended but was not yet reaped holds no file any more.\n"
-        "    if [ -r \"/proc/$pid/stat\" ]; then\n"
-        "        state=$(sed 's/.*) //' \"/proc/$pid/stat\" | cut -c1)\n"
-        "        [ \"$state\" != Z ] || return 1\n"
-        "    fi\n"
-        "    return 0\n"
-        "}\n"
-        "\n"
-        "while running; do sleep 0.2; done\n"
+        "%5"
         "\n"
         "swapped=no\n"
         "if cd \"$folder\" && [ -f tmp_data.dat ]; then\n"
@@ -126,8 +95,9 @@ QString swapScript(const QString& dataDir, qint64 pid, const QString& program,
         "rm -f -- \"$script\"\n"
         "[ \"$swapped\" = yes ]\n");
     // One pass, so that a % in a path is never taken for a placeholder.
-    return script.arg(shellQuoted(folder), shellQuoted(QDir(folder).filePath(ScriptName)),
-                      QString::number(pid), command.join(QLatin1Char(' ')));
+    return script.arg(
+        SwapScript::ShellQuoted(folder), SwapScript::ShellQuoted(QDir(folder).filePath(ScriptName)),
+        QString::number(pid), command.join(QLatin1Char(' ')), SwapScript::WaitForProcessLines());
 }
 
 }  // namespace
@@ -163,15 +133,6 @@ bool FullRestore::StartSwap(const QString& dataDir, qint64 pid, const QString& p
         return false;
     }
     const QString path = QDir(dataDir).absoluteFilePath(ScriptName);
-    if (!writeWhole(path, swapScript(dataDir, pid, program, arguments).toUtf8())) {
-        return false;
-    }
-    QProcess process;
-    process.setProgram(QStringLiteral("/bin/sh"));
-    process.setArguments({path});
-    process.setWorkingDirectory(QDir(dataDir).absolutePath());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    return SwapScript::WriteAndStart(path, swapScript(dataDir, pid, program, arguments).toUtf8(),
+                                     QDir(dataDir).absolutePath());
 }

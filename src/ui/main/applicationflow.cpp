@@ -10,6 +10,7 @@
 #include "core/systemcontroller.h"
 #include "sync/synnetworksettings.h"
 #include "ui/main/tfrmmain.h"
+#include "update/onlineupdate.h"
 #include "users/loginsession.h"
 #include "users/tuseroption.h"
 #include "users/ui/tfrmlogin.h"
@@ -57,6 +58,10 @@ ApplicationFlow::Outcome ApplicationFlow::RunStartSteps()
         return Outcome::Failed;
     }
     SynNetworkSettings::Apply(m_controller, m_dataDir);
+    // The site's configuration, and with it the login window's logo, is fetched
+    // while the user logs in.
+    m_update = std::make_unique<OnlineUpdate>(m_controller, m_dataDir);
+    m_update->StartConfigFetch();
     m_session = std::make_unique<LoginSession>(m_controller, m_prompter, m_dataDir, m_shareDir);
     m_login = std::make_unique<TfrmLogin>(m_controller, *m_session, m_dataDir);
     bool loggedIn = m_login->TryAutomaticLogin();
@@ -70,6 +75,7 @@ ApplicationFlow::Outcome ApplicationFlow::RunStartSteps()
         return Outcome::Cancel;
     }
     m_main = std::make_unique<TfrmMain>(m_controller, m_dataDir, m_shareDir);
+    m_main->SetOnlineUpdate(m_update.get());
     connect(m_main.get(), &TfrmMain::switchUserRequested, this, &ApplicationFlow::SwitchUser);
     m_main->show();
     return Outcome::Run;

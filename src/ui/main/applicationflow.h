@@ -6,6 +6,7 @@
 #include <memory>
 
 class LoginSession;
+class OnlineUpdate;
 class Prompter;
 class Startup;
 class TSystemController;
@@ -49,6 +50,7 @@ private:
     QLocale m_locale;
     std::unique_ptr<Startup> m_startup;
     std::unique_ptr<LoginSession> m_session;
+    std::unique_ptr<OnlineUpdate> m_update;
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmMain> m_main;
 };

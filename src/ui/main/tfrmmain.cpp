@@ -48,6 +48,7 @@
 #include "ledger/ui/tfrmmodifyexpense.h"
 #include "ledger/ui/tfrmmoneytypemanage.h"
 #include "ui/main/tfrmzoomchart.h"
+#include "update/onlineupdate.h"
 #include "users/tuser.h"
 #include "users/tusermanager.h"
 #include "users/tuseroption.h"
@@ -210,14 +211,8 @@ void TfrmMain::ConnectPanels()
 
 // --- commands ----------------------------------------------------------------------
 
-void TfrmMain::NoThisFunction()
-{
-    m_controller.ShowOk(m_controller.SystemMessage(QStringLiteral("SystemControl_NoThisFunction")));
-}
-
 void TfrmMain::BuildHandlers()
 {
-    auto later = [this] { NoThisFunction(); };
     m_handlers = {
         {QStringLiteral("mmSwitchUserClick"), [this] { emit switchUserRequested(); }},
         {QStringLiteral("mmRefreshClick"), [this] { RefreshList(); }},
@@ -268,7 +263,7 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmConvertToBigClick"), [this] { TfrmConvertToBig::ShowConvertToBig(m_controller, this); }},
         {QStringLiteral("mmCalcClick"), [this] { DesktopTools::StartCalculator(m_controller); }},
         {QStringLiteral("mmNoteBookClick"), [this] { ShowNoteBook(m_controller, this); }},
-        {QStringLiteral("mmUpdateClick"), [this, later] { if (NetworkAllowed()) later(); }},
+        {QStringLiteral("mmUpdateClick"), [this] { if (NetworkAllowed()) Update().StartUpdateCommand(); }},
         {QStringLiteral("mmInvokeHelpClick"), [this] { DesktopTools::OpenHelp(m_controller, m_dataDir, m_shareDir); }},
         {QStringLiteral("mmAboutClick"), [this] { TfrmAbout::ShowAbout(m_controller, this); }},
     };
@@ -301,6 +296,14 @@ bool TfrmMain::RunHandler(const QString& name)
 bool TfrmMain::NetworkAllowed() const
 {
     return m_controller.NetworkEnabled();
+}
+
+OnlineUpdate& TfrmMain::Update()
+{
+    if (!m_update) {
+        m_update = new OnlineUpdate(m_controller, m_dataDir, this);
+    }
+    return *m_update;
 }
 
 void TfrmMain::BuildMenus()
@@ -551,6 +554,9 @@ void TfrmMain::GreetAfterLogin()
     }
     m_remindedSinceLogin = true;
     AskForMissingBasics();
+    if (NetworkAllowed() && m_controller.UserOption->CheckNewVersion()) {
+        Update().StartVersionCheck();
+    }
     NoteReminder(m_controller).Show();
     m_entry->FocusAmount();
 }

@@ -9,6 +9,7 @@
 class EntryPanel;
 class MainMenuBuilder;
 class NavigationPanel;
+class OnlineUpdate;
 class QAction;
 class QMenu;
 class QSplitter;
@@ -53,6 +54,11 @@ public:
     // panel are rebuilt for him and the window greets him as after a login.
     void Relogged();
 
+    // The online update of the run (its configuration fetch started with the
+    // program); without one the window makes its own.
+    void SetOnlineUpdate(OnlineUpdate* update) { m_update = update; }
+    OnlineUpdate& Update();
+
     RecordListPanel* ListPanel() const { return m_list; }
     EntryPanel* Entry() const { return m_entry; }
     NavigationPanel* Navigation() const { return m_navigation; }
@@ -83,7 +89,6 @@ private:
     void ShownUserChanged(const QString& user);
     void RecordAdded(const QString& type);
     void AskForMissingBasics();
-    void NoThisFunction();
     void ModifyPersonalInfo();
     void ChoosePeriod(QAction* item);
     void ShowPeriodMenu(const QPoint& globalPos);
@@ -108,4 +113,5 @@ private:
     bool m_remindedSinceLogin = false;
     bool m_askedForBasics = false;
     bool m_syncCheckStarted = false;
+    OnlineUpdate* m_update = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMovie>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -234,15 +236,31 @@ void TfrmLogin::Timer1Timer()
     Timer1->stop();
     m_logoShown = true;
     const QString logo = QDir(m_dataDir).filePath(QStringLiteral("logo.gif"));
-    if (!QFileInfo::exists(logo)) {
+    if (!IsUsableLogo(logo)) {
         return;
     }
     LoadBanner(logo);
-    RxGIFAnimator1->setToolTip(m_controller.LogoHint);
+    // The hint comes from the maker's site: shown as the text it is, never as markup.
+    RxGIFAnimator1->setToolTip(
+        Qt::convertFromPlainText(m_controller.LogoHint, Qt::WhiteSpaceNoWrap));
     m_logoLink = m_controller.LogoLink;
     if (!m_logoLink.isEmpty()) {
         RxGIFAnimator1->setCursor(Qt::PointingHandCursor);
     }
+}
+
+// The downloaded logo is shown only when it reads as a picture of reasonable size.
+bool TfrmLogin::IsUsableLogo(const QString& path)
+{
+    constexpr qint64 maxBytes = 1024 * 1024;
+    constexpr int maxSide = 1000;
+    if (QFileInfo(path).size() >= maxBytes) {
+        return false;
+    }
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    return reader.canRead() && size.isValid() && size.width() <= maxSide &&
+           size.height() <= maxSide && !reader.read().isNull();
 }
 
 void TfrmLogin::done(int result)

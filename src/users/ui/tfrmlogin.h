@@ -47,6 +47,7 @@ private:
     void lbSaveUserNameAndPasswordClick();
     void Timer1Timer();
     void LoadBanner(const QString& path);
+    static bool IsUsableLogo(const QString& path);
 
     TSystemController& m_controller;
     LoginSession& m_session;
