@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <utility>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -162,39 +163,62 @@ QStringList StoreSchema::MissingParts(const QSqlDatabase& database)
     return missing;
 }
 
-bool StoreSchema::OpensSoundly(const QSqlDatabase& database)
+namespace {
+
+bool answers(QSqlQuery& query, const QString& statement, const QString& answer)
 {
-    QSqlQuery query(database);
-    const auto says = [&query](const QString& statement, const QString& answer) {
-        return query.exec(statement) && query.next() && query.value(0).toString() == answer;
-    };
-    const QString records = QStringLiteral("EXPENSE");
-    for (const LedgerTable& table : ledgerTables()) {
-        if (table.name != records &&
-            !says(QStringLiteral("pragma quick_check(%1)").arg(table.name), QStringLiteral("ok"))) {
-            return false;
-        }
+    return query.exec(statement) && query.next() && query.value(0).toString() == answer;
+}
+
+// Statements that read the records' table and each of its indexes from the root
+// down to a first entry; nullopt when the file cannot even list them.
+std::optional<QStringList> recordProbes(QSqlQuery& query)
+{
+    QStringList probes;
+    // Only a real table has pages to read.
+    if (answers(query,
+                QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                               "name='EXPENSE'"),
+                QStringLiteral("1"))) {
+        probes.append(QStringLiteral("select count(*) from (select * from EXPENSE limit 1)"));
     }
-    // The first record through the table and through each of its indexes.
     if (!query.exec(QStringLiteral("select name from sqlite_master where type='index' and "
                                    "tbl_name='EXPENSE' and sql is not null"))) {
-        return false;
+        return std::nullopt;
     }
     QStringList indexes;
     while (query.next()) {
         indexes.append(query.value(0).toString());
     }
-    QStringList probes{QStringLiteral("select count(*) from (select * from EXPENSE limit 1)")};
     for (const QString& index : indexes) {
         // A seek on the index's first column reads the index from its root down.
         if (!query.exec(QStringLiteral("pragma index_info(\"%1\")").arg(index)) || !query.next()) {
-            return false;
+            return std::nullopt;
         }
         probes.append(QStringLiteral("select count(*) from (select * from EXPENSE indexed by "
                                      "\"%1\" where \"%2\">='' limit 1)")
                           .arg(index, query.value(2).toString()));
     }
-    for (const QString& probe : probes) {
+    return probes;
+}
+
+}  // namespace
+
+bool StoreSchema::OpensSoundly(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    for (const LedgerTable& table : ledgerTables()) {
+        if (table.name != QLatin1String("EXPENSE") &&
+            !answers(query, QStringLiteral("pragma quick_check(%1)").arg(table.name),
+                     QStringLiteral("ok"))) {
+            return false;
+        }
+    }
+    const std::optional<QStringList> probes = recordProbes(query);
+    if (!probes) {
+        return false;
+    }
+    for (const QString& probe : *probes) {
         if (!query.exec(probe) || !query.next()) {
             return false;
         }
