@@ -4,8 +4,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
