@@ -14,6 +14,7 @@
 #include "core/systemcontroller.h"
 #include "options/synaccountcommands.h"
 #include "options/ui/tfrmoptions.h"
+#include "support/shownform.h"
 #include "support/syncserverprocess.h"
 #include "support/testledger.h"
 #include "users/passworddigest.h"
@@ -26,41 +27,12 @@ namespace {
 
 constexpr int handBackWait = 20000;
 
-class Dialog {
+class Dialog : public ShownForm<TfrmOptions> {
 public:
     explicit Dialog(TestLedger& ledger)
-        : form(TfrmBaseForm::Create<TfrmOptions>(ledger.controller(), ledger.dataDir(),
-                                                 TestLedger::shareDir()))
+        : ShownForm(TfrmBaseForm::Create<TfrmOptions>(ledger.controller(), ledger.dataDir(),
+                                                      TestLedger::shareDir()))
     {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the dialog did not become active");
-        }
-    }
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-    // A check box takes the click on its box, at its left end.
-    void click(const char* button) const
-    {
-        auto* target = get<QAbstractButton>(button);
-        const QPoint at = qobject_cast<QCheckBox*>(target) ? QPoint(8, target->height() / 2)
-                                                           : target->rect().center();
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-    }
-    void type(const char* edit, const QString& text) const
-    {
-        QLineEdit* editor = get<QLineEdit>(edit);
-        editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
     }
     // Picks the item at `position` of a selector with the keys, from its first.
     void choose(const char* selector, int position) const
@@ -77,7 +49,6 @@ public:
         auto* pages = get<QTabWidget>("pcMain");
         return pages->isTabVisible(pages->indexOf(get<QWidget>("tabSyn")));
     }
-    std::unique_ptr<TfrmOptions> form;
 };
 
 QString stored(TestLedger& ledger, const QString& column)

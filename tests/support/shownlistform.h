@@ -9,38 +9,23 @@
 
 #include "core/ui/tfrmbaseform.h"
 #include "core/ui/ttreelist.h"
+#include "support/shownform.h"
 #include "support/testledger.h"
 
 // A maintenance dialog with a list, shown and active, as the user sees it: its
 // controls found by name, its buttons clicked, its editors retyped with the keys.
 template <typename Form>
-class ShownListForm {
+class ShownListForm : public ShownForm<Form> {
 public:
+    using ShownForm<Form>::form;
+    using ShownForm<Form>::get;
+
     ShownListForm(TestLedger& ledger, const QString& userName, bool showAll)
-        : form(TfrmBaseForm::Create<Form>(ledger.controller(), userName, showAll))
+        : ShownForm<Form>(TfrmBaseForm::Create<Form>(ledger.controller(), userName, showAll))
     {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the dialog did not become active");
-        }
     }
 
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->template findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-
-    TTreeList* list() const { return get<TTreeList>("vtMain"); }
-
-    void click(const char* button) const
-    {
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
-    }
+    TTreeList* list() const { return this->template get<TTreeList>("vtMain"); }
     // Replaces what an editor shows as the user does; an empty text clears it.
     static void retype(QWidget* editor, const QString& text)
     {
@@ -73,6 +58,4 @@ public:
         const QPoint head(header->sectionViewportPosition(column) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, head);
     }
-
-    std::unique_ptr<Form> form;
 };

@@ -14,6 +14,7 @@
 #include "backup/ui/tfrmimport.h"
 #include "legacysource.h"
 #include "support/fixedclock.h"
+#include "support/shownform.h"
 #include "support/testledger.h"
 
 namespace {
@@ -26,45 +27,22 @@ struct FreshInstallation {
     QString message(const char* key) { return c.SystemMessage(QString::fromLatin1(key)); }
 };
 
-class Wizard {
+std::unique_ptr<TfrmImport> importForm(FreshInstallation& home)
+{
+    auto form = TfrmBaseForm::Create<TfrmImport>(home.c, home.ledger.dataDir());
+    form->Import().MdbHelper = QStringLiteral(MDB_HELPER);
+    return form;
+}
+
+class Wizard : public ShownForm<TfrmImport> {
 public:
-    explicit Wizard(FreshInstallation& home)
-        : form(TfrmBaseForm::Create<TfrmImport>(home.c, home.ledger.dataDir())), m_home(home)
-    {
-        form->Import().MdbHelper = QStringLiteral(MDB_HELPER);
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the wizard did not become active");
-        }
-    }
-
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-
-    void click(const char* name) const
-    {
-        auto* button = get<QAbstractButton>(name);
-        // A radio button takes clicks on its circle and caption, not on the blank
-        // stretch the layout gives it beyond them.
-        const QPoint where = qobject_cast<QRadioButton*>(button) ? QPoint(8, button->height() / 2)
-                                                                 : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
-    }
+    explicit Wizard(FreshInstallation& home) : ShownForm(importForm(home)), m_home(home) {}
 
     void chooseFile(const QString& path) const
     {
         m_home.ledger.prompter().setNextFileName(path);
         click("btnSelectFile");
     }
-
-    std::unique_ptr<TfrmImport> form;
 
 private:
     FreshInstallation& m_home;

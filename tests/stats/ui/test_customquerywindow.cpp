@@ -29,6 +29,7 @@
 #include "stats/support/querybooks.h"
 #include "stats/ui/tfrmcustomquery.h"
 #include "support/fixedclock.h"
+#include "support/shownform.h"
 #include "xlsxsheet.h"
 
 namespace {
@@ -63,25 +64,12 @@ struct RecordingPresenter : ReportPresenter {
 };
 
 // The window over the query books, shown and active.
-struct Shown {
+struct Shown : ShownForm<TfrmCustomQuery> {
     explicit Shown(QueryBooks& books)
-        : books(books), form(TfrmBaseForm::Create<TfrmCustomQuery>(books.c))
+        : ShownForm(TfrmBaseForm::Create<TfrmCustomQuery>(books.c)), books(books)
     {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the window did not become active");
-        }
     }
 
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
     RecordListView* list() const { return get<RecordListView>("vtMain"); }
     QStringList column(int column) const
     {
@@ -118,10 +106,6 @@ struct Shown {
         get<QWidget>(control)->setFocus();
         QTest::keyClick(get<QWidget>(control), Qt::Key_Return);
     }
-    void click(const char* button) const
-    {
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
-    }
     void clickHead(int column) const
     {
         QHeaderView* header = list()->header();
@@ -152,7 +136,6 @@ struct Shown {
     }
 
     QueryBooks& books;
-    std::unique_ptr<TfrmCustomQuery> form;
 };
 
 }  // namespace

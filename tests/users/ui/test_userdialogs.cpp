@@ -14,6 +14,7 @@
 
 #include "core/silentabort.h"
 #include "core/ui/ttreelist.h"
+#include "support/shownform.h"
 #include "support/testledger.h"
 #include "users/passworddigest.h"
 #include "users/tuser.h"
@@ -38,36 +39,14 @@ void addUsers(TestLedger& ledger, const QStringList& logins)
 }
 
 template <typename Form>
-struct Shown {
+struct Shown : ShownForm<Form> {
+    using ShownForm<Form>::form;
+
     template <typename... Args>
     explicit Shown(TestLedger& ledger, Args&&... args)
-        : form(TfrmBaseForm::Create<Form>(ledger.controller(), std::forward<Args>(args)...))
+        : ShownForm<Form>(
+              TfrmBaseForm::Create<Form>(ledger.controller(), std::forward<Args>(args)...))
     {
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get())) {
-            qFatal("the dialog did not become active");
-        }
-    }
-    template <typename Control>
-    Control* get(const char* name) const
-    {
-        auto* control = form->template findChild<Control*>(QString::fromLatin1(name));
-        if (!control) {
-            qFatal("no control %s", name);
-        }
-        return control;
-    }
-    void click(const char* button) const
-    {
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
-    }
-    void type(const char* edit, const QString& text) const
-    {
-        QLineEdit* editor = get<QLineEdit>(edit);
-        editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
     }
     // Focuses the list entry with that display name, as a click does.
     void focus(const QString& displayName) const
@@ -87,7 +66,6 @@ struct Shown {
         QWidget* focused = form->focusWidget();
         return focused ? focused->objectName() : QString();
     }
-    std::unique_ptr<Form> form;
 };
 
 QString message(TestLedger& ledger, const char* name)
