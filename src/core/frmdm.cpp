@@ -101,6 +101,9 @@ bool TfrmDM::Open(const QString& databasePath)
                                      connectionFailedText());
         return false;
     }
+    // Long lists scan their index again at every refresh: kept in the engine's
+    // own cache (up to 32 MiB) instead of read through the system each time.
+    QSqlQuery(m_connection).exec(QStringLiteral("pragma cache_size=-32768"));
     m_controller.SetConnection(m_connection);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 #include "core/constclass.h"
 #include "core/sqlrowreader.h"
@@ -124,6 +125,8 @@ void PagedRecordList::LoadKeys(const NameLookup& lookup)
     // Dates repeat down the list: each is made a text once (a date is short, so
     // its key string needs no allocation).
     std::unordered_map<std::string, int> dateOf;
+    std::string_view lastDate;  // views into dateOf's key, which stays put
+    int lastDateIndex = -1;
     qint64 total = 0;
     while (rows->Next()) {
         Line line;
@@ -136,12 +139,18 @@ void PagedRecordList::LoadKeys(const NameLookup& lookup)
         if (line.category < 0 || line.moneyType < 0) {
             continue;
         }
-        const auto [known, isNew] =
-            dateOf.try_emplace(std::string(rows->Utf8(2)), int(m_dates.size()));
-        if (isNew) {
-            m_dates.append(rows->Text(2));
+        // The index hands out a kind's records by date: a day's records follow
+        // one another, and most rows repeat the date before them.
+        const std::string_view date = rows->Utf8(2);
+        if (lastDateIndex < 0 || date != lastDate) {
+            const auto [known, isNew] = dateOf.try_emplace(std::string(date), int(m_dates.size()));
+            if (isNew) {
+                m_dates.append(rows->Text(2));
+            }
+            lastDate = known->first;
+            lastDateIndex = known->second;
         }
-        line.date = known->second;
+        line.date = lastDateIndex;
         line.rowId = rows->Integer(0);
         line.amount = Money::fromVariant(rows->Value(5)).raw();
         total += line.amount;
@@ -159,17 +168,44 @@ void PagedRecordList::OrderAsFilled()
     const QList<int> dateRank = ranksBy(int(m_dates.size()), [this](int a, int b) {
         return QString::compare(m_dates[a], m_dates[b], Qt::CaseSensitive) < 0;
     });
-    std::sort(m_lines.begin(), m_lines.end(), [&](const Line& a, const Line& b) {
-        if (kindRank[a.kind] != kindRank[b.kind]) {
-            return kindRank[a.kind] < kindRank[b.kind];
-        }
-        if (dateRank[a.date] != dateRank[b.date]) {
-            return dateRank[a.date] > dateRank[b.date];
-        }
-        return a.rowId > b.rowId;
-    });
+    // Each line's place as one number (kind, then the newer date, then the later
+    // entry), so that the sort compares plain numbers: two bits of kind, 22 of
+    // date, 40 of row id. A ledger beyond that is ordered by comparing the parts.
+    constexpr qint64 rowIdLimit = qint64(1) << 40;
+    const bool packable =
+        m_dates.size() < (1 << 22) &&
+        std::all_of(m_lines.cbegin(), m_lines.cend(),
+                    [](const Line& line) { return line.rowId >= 0 && line.rowId < rowIdLimit; });
     m_order.resize(m_lines.size());
     std::iota(m_order.begin(), m_order.end(), 0);
+    if (!packable) {
+        std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            const Line& first = m_lines[a];
+            const Line& second = m_lines[b];
+            if (kindRank[first.kind] != kindRank[second.kind]) {
+                return kindRank[first.kind] < kindRank[second.kind];
+            }
+            if (dateRank[first.date] != dateRank[second.date]) {
+                return dateRank[first.date] > dateRank[second.date];
+            }
+            return first.rowId > second.rowId;
+        });
+        return;
+    }
+    const quint64 newest = quint64(m_dates.size());
+    std::vector<std::pair<quint64, int>> places;
+    places.reserve(size_t(m_lines.size()));
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        places.emplace_back((quint64(kindRank[line.kind]) << 62) |
+                                ((newest - quint64(dateRank[line.date])) << 40) |
+                                quint64(rowIdLimit - 1 - line.rowId),
+                            i);
+    }
+    std::sort(places.begin(), places.end());
+    for (size_t row = 0; row < places.size(); ++row) {
+        m_order[int(row)] = places[row].second;
+    }
 }
 
 namespace {
