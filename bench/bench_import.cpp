@@ -14,21 +14,16 @@
 #include "backup/legacyimport.h"
 #include "benchsupport.h"
 #include "core/frmdm.h"
+#include "recordcopyfloor.h"
 
 namespace {
 
 const int Runs = 3;
 
-bool runSql(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "statement failed: %s\n", error);
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
-}
+// The floor reads the records as the source holds them.
+const char* const RecordsOfSource =
+    "select Id,cType,'',cExpenseType,cMoneyType,fMoney,dDate,cRemark,cUserName,InputDate,"
+    "IsCanBeSeenByOther,cFlag from EXPENSE";
 
 // Five users, fifty categories each, and `records` records spread over them and
 // over ten years, as version 2.0 kept them.
@@ -44,73 +39,39 @@ bool makeVersion20Source(const QString& path, int records)
             .replace("RECORDS", QByteArray::number(records));
     const bool done =
         sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
-        runSql(db, "begin") &&
-        runSql(db,
+        RunSql(db, "begin") &&
+        RunSql(db,
                "create table USERS(cUserName,cName,cPassword,Email,MSN,PhotoFile,IsEnable,"
                "cRemark)") &&
-        runSql(db, "create table CANBESEENBYOTHER(Id,cUserName,cUser)") &&
-        runSql(db, "create table CANSEEOTHERINFO(Id,cUserName,cUser)") &&
-        runSql(db,
+        RunSql(db, "create table CANBESEENBYOTHER(Id,cUserName,cUser)") &&
+        RunSql(db, "create table CANSEEOTHERINFO(Id,cUserName,cUser)") &&
+        RunSql(db,
                "create table MONEYTYPE(cCode,cName,cType,cFundType,fMoney,cUserName,"
                "cRemark)") &&
-        runSql(db,
+        RunSql(db,
                "create table EXPENSETYPE(Id,cCode,cParentCode,cType,cName,cMoneyType,"
                "cFundType,fMoney,cUserName,cRemark)") &&
-        runSql(db,
+        RunSql(db,
                "create table EXPENSE(Id,cType,cExpenseType,cMoneyType,fMoney,dDate,cRemark,"
                "cUserName,InputDate,IsCanBeSeenByOther,cFlag)") &&
-        runSql(db,
+        RunSql(db,
                "create table FUNDWARNING(Id,cUserName,cType,cOperation,cYear,cMonth,fMoney,"
                "cRemark,cSetUserName)") &&
-        runSql(db,
+        RunSql(db,
                "create table FIXEDMONEY(Id,cUserName,cType,cExpenseType,cYear,fMoney,"
                "cRemark,cSetUserName)") &&
-        runSql(db, "create table OPTIONS(cUserName,cLanuage,cSkinFile,cDefaultMoneyType)") &&
-        runSql(db, "create table SYSOPTION(cSynURL,cSynUserName,cSynPwd,LastSynTime)") &&
-        runSql(db,
+        RunSql(db, "create table OPTIONS(cUserName,cLanuage,cSkinFile,cDefaultMoneyType)") &&
+        RunSql(db, "create table SYSOPTION(cSynURL,cSynUserName,cSynPwd,LastSynTime)") &&
+        RunSql(db,
                "with recursive n(i) as (select 0 union all select i+1 from n where i<4) "
                "insert into USERS select 'user'||i,'User '||i,'','','','','1','' from n") &&
-        runSql(db, "insert into OPTIONS select cUserName,'English','','M1' from USERS") &&
-        runSql(db, "insert into MONEYTYPE values('M1','Cash','0','0',0,'user0','')") &&
-        runSql(db,
+        RunSql(db, "insert into OPTIONS select cUserName,'English','','M1' from USERS") &&
+        RunSql(db, "insert into MONEYTYPE values('M1','Cash','0','0',0,'user0','')") &&
+        RunSql(db,
                "with recursive n(i) as (select 0 union all select i+1 from n where i<249) "
                "insert into EXPENSETYPE select printf('{C%04d}',i), printf('%03d',i%50), "
                "'0', (i%50%7=0), 'Category '||i, '', '0', 0, 'user'||(i/50), '' from n") &&
-        runSql(db, fill.constData()) && runSql(db, "commit");
-    sqlite3_close(db);
-    return done;
-}
-
-// The floor: every record of the source read and inserted through one prepared
-// statement, in one transaction, into an empty ledger.
-bool bulkInsert(const QString& source, const QString& target)
-{
-    sqlite3* from = nullptr;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_open(QFile::encodeName(target).constData(), &db);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    const char* select =
-        "select Id,cType,'',cExpenseType,cMoneyType,fMoney,dDate,cRemark,cUserName,InputDate,"
-        "IsCanBeSeenByOther,cFlag from EXPENSE";
-    const char* insertText =
-        "insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,dDate,"
-        "cRemark,cUserName,InputDate,IsCanBeSeenByOther,cFlag) values(?,?,?,?,?,?,?,?,?,?,?,?)";
-    bool done = sqlite3_prepare_v2(from, select, -1, &read, nullptr) == SQLITE_OK &&
-                sqlite3_prepare_v2(db, insertText, -1, &insert, nullptr) == SQLITE_OK &&
-                runSql(db, "begin");
-    while (done && sqlite3_step(read) == SQLITE_ROW) {
-        for (int column = 0; column < 12; ++column) {
-            sqlite3_bind_value(insert, column + 1, sqlite3_column_value(read, column));
-        }
-        done = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    done = done && runSql(db, "commit");
-    sqlite3_finalize(read);
-    sqlite3_finalize(insert);
-    sqlite3_close(from);
+        RunSql(db, fill.constData()) && RunSql(db, "commit");
     sqlite3_close(db);
     return done;
 }
@@ -168,7 +129,7 @@ int main(int argc, char* argv[])
         QFile::setPermissions(floorTarget, QFile::ReadOwner | QFile::WriteOwner);
         QElapsedTimer timer;
         timer.start();
-        if (!bulkInsert(source, floorTarget)) {
+        if (!BulkInsertRecords(source, RecordsOfSource, floorTarget)) {
             return 1;
         }
         floorTimes.push_back(timer.nsecsElapsed() / 1.0e6);

@@ -20,21 +20,16 @@
 #include "core/frmdm.h"
 #include "core/queryerror.h"
 #include "householdledger.h"
+#include "recordcopyfloor.h"
 
 namespace {
 
 const int Runs = 3;
 
-bool runSql(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "statement failed: %s\n", error);
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
-}
+// The floor reads the records as the backup holds them.
+const char* const RecordsOfBackup =
+    "select Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,dDate,cRemark,"
+    "cUserName,InputDate,IsCanBeSeenByOther,cFlag from EXPENSE";
 
 // Half of the backup's records stay as they are; the other half are replaced by
 // records of the same shape under other ids, which only the live ledger has.
@@ -43,45 +38,11 @@ bool makeHalfTheSame(const QString& path)
     sqlite3* db = nullptr;
     const bool done =
         sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
-        runSql(db, "begin") &&
-        runSql(db, "create temp table other as select * from EXPENSE where rowid % 2 = 0") &&
-        runSql(db, "delete from EXPENSE where rowid % 2 = 0") &&
-        runSql(db, "update temp.other set Id = '{LIVE-' || substr(Id, 2)") &&
-        runSql(db, "insert into EXPENSE select * from temp.other") && runSql(db, "commit");
-    sqlite3_close(db);
-    return done;
-}
-
-// The floor: every record of the backup read and inserted through one prepared
-// statement, in one transaction, into an empty ledger.
-bool bulkInsert(const QString& backup, const QString& target)
-{
-    sqlite3* source = nullptr;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(backup).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_open(QFile::encodeName(target).constData(), &db);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    const char* columns =
-        "Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,dDate,"
-        "cRemark,cUserName,InputDate,IsCanBeSeenByOther,cFlag";
-    const QByteArray select = QByteArray("select ") + columns + " from EXPENSE";
-    const QByteArray insertText =
-        QByteArray("insert into EXPENSE(") + columns + ") values(?,?,?,?,?,?,?,?,?,?,?,?)";
-    bool done = sqlite3_prepare_v2(source, select.constData(), -1, &read, nullptr) == SQLITE_OK &&
-                sqlite3_prepare_v2(db, insertText.constData(), -1, &insert, nullptr) == SQLITE_OK &&
-                runSql(db, "begin");
-    while (done && sqlite3_step(read) == SQLITE_ROW) {
-        for (int column = 0; column < 12; ++column) {
-            sqlite3_bind_value(insert, column + 1, sqlite3_column_value(read, column));
-        }
-        done = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    done = done && runSql(db, "commit");
-    sqlite3_finalize(read);
-    sqlite3_finalize(insert);
-    sqlite3_close(source);
+        RunSql(db, "begin") &&
+        RunSql(db, "create temp table other as select * from EXPENSE where rowid % 2 = 0") &&
+        RunSql(db, "delete from EXPENSE where rowid % 2 = 0") &&
+        RunSql(db, "update temp.other set Id = '{LIVE-' || substr(Id, 2)") &&
+        RunSql(db, "insert into EXPENSE select * from temp.other") && RunSql(db, "commit");
     sqlite3_close(db);
     return done;
 }
@@ -189,7 +150,7 @@ int main(int argc, char* argv[])
         QFile::copy(QStringLiteral(LEDGERWICK_SHARE_DIR "/data.dat"), floorTarget);
         QFile::setPermissions(floorTarget, QFile::ReadOwner | QFile::WriteOwner);
         timer.restart();
-        if (!bulkInsert(backup, floorTarget)) {
+        if (!BulkInsertRecords(backup, RecordsOfBackup, floorTarget)) {
             return 1;
         }
         floorTimes.push_back(timer.nsecsElapsed() / 1.0e6);

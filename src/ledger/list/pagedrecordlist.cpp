@@ -9,6 +9,7 @@
 #include "core/constclass.h"
 #include "core/sqlrowreader.h"
 #include "core/systemcontroller.h"
+#include "ledger/list/ranks.h"
 #include "ledger/list/recordlistquery.h"
 #include "ledger/list/recordsort.h"
 
@@ -26,25 +27,6 @@ int kindOf(std::string_view type)
         return 0;
     }
     return type == "1" ? 1 : -1;
-}
-
-// The positions 0..n-1 ordered by `less`, and each position's rank: positions
-// that are not less than one another share a rank.
-template <typename Less>
-QList<int> ranksBy(int count, Less less)
-{
-    QList<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), less);
-    QList<int> rank(count);
-    int current = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && less(order[i - 1], order[i])) {
-            ++current;
-        }
-        rank[order[i]] = current;
-    }
-    return rank;
 }
 
 }  // namespace
@@ -165,7 +147,7 @@ void PagedRecordList::OrderAsFilled()
 {
     const RecordSort sort(m_language);
     const QList<int> kindRank = sort.Ranks(m_kindNames, RecordSort::TypeName);
-    const QList<int> dateRank = ranksBy(int(m_dates.size()), [this](int a, int b) {
+    const QList<int> dateRank = RanksBy(int(m_dates.size()), [this](int a, int b) {
         return QString::compare(m_dates[a], m_dates[b], Qt::CaseSensitive) < 0;
     });
     // Each line's place as one number (kind, then the newer date, then the later

@@ -56,14 +56,27 @@ QString RecordFilter::FromClause()
     return fromClause;
 }
 
+SqlCondition RecordFilter::Narrowing(bool withCategory, const QDate& today) const
+{
+    SqlCondition narrowing = RecordPeriod::Condition(period, today);
+    narrowing += TypeCondition();
+    if (withCategory) {
+        narrowing += CategoryCondition();
+    }
+    return narrowing;
+}
+
+SqlCondition RecordFilter::OwnRecords(bool withCategory, const QDate& today) const
+{
+    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
+    selection += Narrowing(withCategory, today);
+    return selection;
+}
+
 SqlCondition RecordFilter::Selection(bool withCategory, const QDate& today) const
 {
     SqlCondition selection{fromClause, {}};
-    selection += RecordPeriod::Condition(period, today);
-    selection += TypeCondition();
-    if (withCategory) {
-        selection += CategoryCondition();
-    }
+    selection += Narrowing(withCategory, today);
     selection += {QStringLiteral(" and a.cUserName=?"), {userName}};
     return selection;
 }
@@ -75,11 +88,7 @@ SqlCondition RecordFilter::Selection(bool withCategory) const
 
 SqlCondition RecordFilter::KeySelection(const QDate& today) const
 {
-    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
-    selection += RecordPeriod::Condition(period, today);
-    selection += TypeCondition();
-    selection += CategoryCondition();
-    return selection;
+    return OwnRecords(true, today);
 }
 
 SqlCondition RecordFilter::KeySelection() const
@@ -89,12 +98,7 @@ SqlCondition RecordFilter::KeySelection() const
 
 SqlCondition RecordFilter::SumSelection(bool withCategory) const
 {
-    SqlCondition selection{QStringLiteral(" from EXPENSE a where a.cUserName=? "), {userName}};
-    selection += RecordPeriod::Condition(period, Clock::current().today());
-    selection += TypeCondition();
-    if (withCategory) {
-        selection += CategoryCondition();
-    }
+    SqlCondition selection = OwnRecords(withCategory, Clock::current().today());
     selection += {QStringLiteral(
                       " and exists(select 1 from USERS where cUserName=?)"
                       " and (a.cType,a.cExpenseTypeId) in"

@@ -45,6 +45,10 @@ public:
     static QString FromClause();
 
 private:
+    // "<period><type>[<category>]", each with its values.
+    SqlCondition Narrowing(bool withCategory, const QDate& today) const;
+    // " from EXPENSE a where a.cUserName=?" and the narrowing, without joins.
+    SqlCondition OwnRecords(bool withCategory, const QDate& today) const;
     SqlCondition TypeCondition() const;
     SqlCondition CategoryCondition() const;
 };

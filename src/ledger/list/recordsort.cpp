@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "ledger/list/ranks.h"
 
 namespace {
 
@@ -103,17 +104,5 @@ QList<int> RecordSort::Ranks(const QStringList& columnTexts, int column) const
     for (const QString& text : columnTexts) {
         keys.append(m_collator.sortKey(SortText(text, column)));
     }
-    QList<int> order(columnTexts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-    QList<int> rank(columnTexts.size());
-    int current = 0;
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        if (i > 0 && keys[order[i - 1]].compare(keys[order[i]]) < 0) {
-            ++current;
-        }
-        rank[order[i]] = current;
-    }
-    return rank;
+    return RanksBy(int(keys.size()), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
 }
