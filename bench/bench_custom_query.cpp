@@ -7,8 +7,8 @@
 //
 // Cases: no condition; a top-level payout category with its subtree; a remark
 // text found anywhere in the remark; an amount range. For each, the median of
-// the window's run and of the floor, the statement alone read into records
-// (CustomQuery::Run: no list, no window).
+// the window's run, and for comparison the whole result's statement read row by
+// row (what a list that reads every record at once would wait for at least).
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "benchsupport.h"
+#include "core/sqlrowreader.h"
 #include "householdledger.h"
 #include "ledger/ui/recordlistview.h"
 #include "stats/customquery.h"
@@ -115,8 +116,12 @@ int main(int argc, char* argv[])
             const double windowCpuMs = CpuMsPerRun(runs, [&] { query->click(); });
             const int listed = list->RowCount();
             int read = 0;
-            const double floorMs = MedianMs(
-                runs, [&] { read = int(CustomQuery(controller).Run(conditions).records.size()); });
+            const double floorMs = MedianMs(runs, [&] {
+                const SqlCondition statement = CustomQuery(controller).Statement(conditions);
+                const auto rows = controller.ReadRows(statement.sql, statement.values);
+                for (read = 0; rows->Next(); ++read) {
+                }
+            });
             if (read != listed) {
                 out << each.name << ": FAILED (listed " << listed << ", read " << read << ")\n";
                 return 1;
@@ -125,7 +130,7 @@ int main(int argc, char* argv[])
                 << " lines\n"
                 << "  Run to filled list median  " << ms(windowMs) << " (processor time "
                 << ms(windowCpuMs) << ")\n"
-                << "  statement alone median     " << ms(floorMs) << '\n';
+                << "  whole result read median   " << ms(floorMs) << '\n';
         }
     }
     return 0;

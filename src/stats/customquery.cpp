@@ -6,6 +6,7 @@
 #include "core/sqlrowreader.h"
 #include "core/systemcontroller.h"
 #include "ledger/list/amounttext.h"
+#include "ledger/list/pagedrecordlist.h"
 #include "ledger/list/recordfilter.h"
 #include "ledger/list/recordlistquery.h"
 #include "ledger/list/recordsort.h"
@@ -73,23 +74,49 @@ SqlCondition CustomQuery::Statement(const CustomQueryConditions& conditions) con
                        "b.cName as cUser,c.cName as ExpenseTypeName,d.cName as MoneyTypeName"),
         {TConstClass::incomeName(language), TConstClass::payoutName(language)}};
     statement += Body(conditions);
-    statement.sql += QStringLiteral(" order by a.cType asc,a.dDate asc");
+    // As the list stands: a day's records in the order they were entered.
+    statement.sql += QStringLiteral(" order by a.cType asc,a.dDate asc,a.rowid asc");
     return statement;
 }
 
 SqlCondition CustomQuery::Body(const CustomQueryConditions& conditions) const
 {
     SqlCondition body{RecordFilter::FromClause(), {}};
-    body += KindCondition(conditions);
-    if (!conditions.moneyTypeCode.isEmpty()) {
-        body += {QStringLiteral(" and a.cMoneyType=?"), {conditions.moneyTypeCode}};
-    }
-    body += CategoryCondition(conditions);
-    body += AmountCondition(conditions);
-    body += DateCondition(conditions);
-    body += RemarkCondition(conditions);
-    body += UserCondition(conditions);
+    body += Conditions(conditions);
     return body;
+}
+
+SqlCondition CustomQuery::Conditions(const CustomQueryConditions& conditions) const
+{
+    SqlCondition narrowing = KindCondition(conditions);
+    if (!conditions.moneyTypeCode.isEmpty()) {
+        narrowing += {QStringLiteral(" and a.cMoneyType=?"), {conditions.moneyTypeCode}};
+    }
+    narrowing += CategoryCondition(conditions);
+    narrowing += AmountCondition(conditions);
+    narrowing += DateCondition(conditions);
+    narrowing += RemarkCondition(conditions);
+    narrowing += UserCondition(conditions);
+    return narrowing;
+}
+
+RecordListSelection CustomQuery::ListSelection(const CustomQueryConditions& conditions) const
+{
+    RecordListSelection selection;
+    // Every condition but the remark is answered from an index alone. The remark
+    // lives in the table only: looked up there in an index's order, a user's
+    // records are read from all over the file, while one pass through the table
+    // reads each page once.
+    const bool readsRemarks = !conditions.remark.trimmed().isEmpty();
+    selection.keys = {readsRemarks ? QStringLiteral(" from EXPENSE a not indexed where 1=1")
+                                   : QStringLiteral(" from EXPENSE a where 1=1"),
+                      {}};
+    selection.keys += Conditions(conditions);
+    selection.records = Body(conditions);
+    selection.everyOwner = SeesAllUsers(conditions);
+    selection.owner = ShownUser(conditions);
+    selection.oldestFirst = true;
+    return selection;
 }
 
 SqlCondition CustomQuery::KindCondition(const CustomQueryConditions& conditions) const
@@ -194,16 +221,20 @@ bool CustomQuery::SeesAllUsers(const CustomQueryConditions& conditions) const
            m_controller.CurrentUser->IsAdministrator();
 }
 
+QString CustomQuery::ShownUser(const CustomQueryConditions& conditions) const
+{
+    if (conditions.shownUser.isEmpty() && m_controller.CurrentUser) {
+        return m_controller.CurrentUser->cUserName;
+    }
+    return conditions.shownUser;
+}
+
 SqlCondition CustomQuery::UserCondition(const CustomQueryConditions& conditions) const
 {
     if (SeesAllUsers(conditions)) {
         return {};
     }
-    QString user = conditions.shownUser;
-    if (user.isEmpty() && m_controller.CurrentUser) {
-        user = m_controller.CurrentUser->cUserName;
-    }
-    return {QStringLiteral(" and a.cUserName=?"), {user}};
+    return {QStringLiteral(" and a.cUserName=?"), {ShownUser(conditions)}};
 }
 
 // The refusals live where the conditions become statement pieces; building the
@@ -213,21 +244,18 @@ void CustomQuery::Check(const CustomQueryConditions& conditions) const
     Body(conditions);
 }
 
+PagedRecordList CustomQuery::Lines(const CustomQueryConditions& conditions, const RecordSort& sort)
+{
+    Check(conditions);
+    PagedRecordList lines;
+    lines.Load(m_controller, ListSelection(conditions), sort);
+    return lines;
+}
+
 CustomQuery::Result CustomQuery::Run(const CustomQueryConditions& conditions)
 {
-    const SqlCondition statement = Statement(conditions);
-    const std::unique_ptr<SqlRowReader> reader =
-        m_controller.ReadRows(statement.sql, statement.values);
-    const RecordListQuery::FieldPositions positions = RecordListQuery::PositionsOf(*reader);
-    Result result;
-    while (reader->Next()) {
-        result.records.append(RecordListQuery::RecordOf(*reader, positions));
-    }
-    if (!IsOrderedOnTypeName(result.records)) {
-        RecordListQuery(m_controller).SortOnTypeName(result.records);
-    }
-    result.totals = TotalsOf(result.records, conditions.SingleKind());
-    return result;
+    PagedRecordList lines = Lines(conditions, RecordSort(m_controller.CurrentUserLanguage()));
+    return {lines.AllRecords(), TotalsOf(lines, conditions.SingleKind())};
 }
 
 std::unique_ptr<QSqlQuery> CustomQuery::Open(const CustomQueryConditions& conditions)
@@ -236,40 +264,14 @@ std::unique_ptr<QSqlQuery> CustomQuery::Open(const CustomQueryConditions& condit
     return m_controller.GetQuery(statement.sql, statement.values);
 }
 
-// The statement orders by kind, and the kind names of every language collate in
-// the kinds' order: the list stands ordered on its first column as read, and the
-// sort is needed only where the names say otherwise.
-bool CustomQuery::IsOrderedOnTypeName(const QList<TExpenseInfo>& records) const
-{
-    const RecordSort sort(m_controller.CurrentUserLanguage());
-    QStringList seen;
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const TExpenseInfo& before = records[i - 1];
-        if (records[i].cTypeName == before.cTypeName) {
-            continue;
-        }
-        seen.append(before.cTypeName);
-        if (seen.contains(records[i].cTypeName) ||
-            sort.Compare(before, records[i], RecordSort::TypeName) >= 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-CustomQuery::Totals CustomQuery::TotalsOf(const QList<TExpenseInfo>& records, bool singleKind)
+CustomQuery::Totals CustomQuery::TotalsOf(const PagedRecordList& lines, bool singleKind)
 {
     Totals totals;
     totals.singleKind = singleKind;
-    totals.count = int(records.size());
-    for (const TExpenseInfo& record : records) {
-        totals.total += record.fMoney;
-        if (record.cType == incomeKind) {
-            totals.income += record.fMoney;
-        } else if (record.cType == payoutKind) {
-            totals.payout += record.fMoney;
-        }
-    }
+    totals.count = lines.Count();
+    totals.total = lines.Total();
+    totals.income = lines.KindTotal(0);
+    totals.payout = lines.KindTotal(1);
     return totals;
 }
 

@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "core/money.h"
+#include "ledger/list/recordlistselection.h"
 #include "ledger/list/sqlcondition.h"
 #include "ledger/texpenseinfo.h"
 #include "stats/customqueryconditions.h"
 
+class PagedRecordList;
+class RecordSort;
 class TSystemController;
 
 // The custom query: the statement of a set of conditions, its records and their
@@ -49,15 +52,23 @@ public:
     // " from <joins> where <joins><conditions>".
     SqlCondition Body(const CustomQueryConditions& conditions) const;
 
+    // What the list reads: the records' keys through an index, without joins,
+    // and a page of whole records through the body.
+    RecordListSelection ListSelection(const CustomQueryConditions& conditions) const;
+
     // Shows the warning of conditions that cannot be run and throws SilentAbort;
     // returns quietly for conditions that can.
     void Check(const CustomQueryConditions& conditions) const;
-    // Runs the statement: the records ordered by kind name, then date, and their totals.
+    // The lines the conditions find, ordered by kind name, then date (oldest
+    // first, a day's lines as entered), or by the sort when it is another; only
+    // a page of them read whole.
+    PagedRecordList Lines(const CustomQueryConditions& conditions, const RecordSort& sort);
+    // Every record found, in the list's order, and their totals.
     Result Run(const CustomQueryConditions& conditions);
     // The statement on a new query, for the export.
     std::unique_ptr<QSqlQuery> Open(const CustomQueryConditions& conditions);
 
-    static Totals TotalsOf(const QList<TExpenseInfo>& records, bool singleKind);
+    static Totals TotalsOf(const PagedRecordList& lines, bool singleKind);
     // The status bar's two panels: the number of records, and the sum or the
     // income, payout and balance.
     QStringList StatusTexts(const Totals& totals) const;
@@ -70,7 +81,8 @@ public:
     static QString EscapeLike(const QString& text);
 
 private:
-    bool IsOrderedOnTypeName(const QList<TExpenseInfo>& records) const;
+    // "<conditions>": each " and ..." with its values, on the records' own columns.
+    SqlCondition Conditions(const CustomQueryConditions& conditions) const;
     SqlCondition KindCondition(const CustomQueryConditions& conditions) const;
     SqlCondition CategoryCondition(const CustomQueryConditions& conditions) const;
     SqlCondition AmountCondition(const CustomQueryConditions& conditions) const;
@@ -79,6 +91,8 @@ private:
     SqlCondition UserCondition(const CustomQueryConditions& conditions) const;
     Money CheckedAmount(const QString& text) const;
     bool SeesAllUsers(const CustomQueryConditions& conditions) const;
+    // The user whose records the query lists unless it lists everybody's.
+    QString ShownUser(const CustomQueryConditions& conditions) const;
     [[noreturn]] void Refuse(const char* element) const;
     QString Text(const char* section, const char* element) const;
 

@@ -53,6 +53,7 @@ private slots:
     void badInputIsRefusedBeforeAnyStatement_data();
     void badInputIsRefusedBeforeAnyStatement();
     void allDataIsTheAdministratorsAlone();
+    void allDataNamesEveryLineAfterItsOwnersBooks();
     void totalsSplitByKindUnlessOnlyOneKindCanMatch();
     void kindNamesFollowTheUsersLanguage();
 };
@@ -236,6 +237,30 @@ void TestCustomQuery::allDataIsTheAdministratorsAlone()
     C asked = everyone;
     asked.shownUser = "eve";
     QCOMPARE(remarksOf(CustomQuery(books.c).Run(asked)), QStringList{"eve's book"});
+}
+
+// On the all-data tab each line is named from its owner's own books: a line on
+// another user's category or money type is no line, and an owner who is gone
+// takes his lines along.
+void TestCustomQuery::allDataNamesEveryLineAfterItsOwnersBooks()
+{
+    QueryBooks books;
+    books.addRecord(books.books, "30", "2008-03-07", "{BANK}", "admin's money type");
+    const QString strayed = books.addRecord(books.food, "40", "2008-03-08", "{PURSE}", "strayed");
+    books.ledger.exec("update EXPENSE set cUserName='eve' where Id=?", {strayed});
+    const C everyone = conditionsOf([](C& c) { c.allUsers = true; });
+
+    QHash<QString, QString> namesOf;
+    for (const TExpenseInfo& record : CustomQuery(books.c).Run(everyone).records) {
+        namesOf.insert(record.cRemark, record.ExpenseTypeName + "/" + record.MoneyTypeName);
+    }
+    QCOMPARE(namesOf.size(), 7);
+    QCOMPARE(namesOf.value("eve's book"), QStringLiteral("Books/Purse"));
+    QCOMPARE(namesOf.value("cake"), QStringLiteral("Food/Cash"));
+
+    books.ledger.exec("delete from USERS where cUserName='eve'");
+    QCOMPARE(remarksOf(CustomQuery(books.c).Run(everyone)),
+             QStringList({bonus, marchPay, rent, lunch, cake, groceries}));
 }
 
 void TestCustomQuery::totalsSplitByKindUnlessOnlyOneKindCanMatch()

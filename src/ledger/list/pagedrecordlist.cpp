@@ -33,23 +33,33 @@ int kindOf(std::string_view type)
 
 void PagedRecordList::Load(TSystemController& controller, const RecordFilter& filter)
 {
-    Load(controller, filter, RecordSort(controller.CurrentUserLanguage()));
+    Load(controller, filter.ListSelection());
 }
 
 void PagedRecordList::Load(TSystemController& controller, const RecordFilter& filter,
                            const RecordSort& sort)
 {
+    Load(controller, filter.ListSelection(), sort);
+}
+
+void PagedRecordList::Load(TSystemController& controller, const RecordListSelection& selection)
+{
+    Load(controller, selection, RecordSort(controller.CurrentUserLanguage()));
+}
+
+void PagedRecordList::Load(TSystemController& controller, const RecordListSelection& selection,
+                           const RecordSort& sort)
+{
     // Built aside, so that a failing statement leaves the list as it was.
     PagedRecordList loaded;
     loaded.m_controller = &controller;
-    loaded.m_filter = filter;
+    loaded.m_selection = selection;
     loaded.m_language = controller.CurrentUserLanguage();
     loaded.m_kindNames = {TConstClass::incomeName(loaded.m_language),
                           TConstClass::payoutName(loaded.m_language)};
-    if (controller.GetIntValue(QStringLiteral("select count(*) from USERS where cUserName=?"),
-                               {filter.userName}) > 0) {
+    if (loaded.OwnerExists()) {
         NameLookup lookup;
-        loaded.LoadNames(filter.userName, lookup);
+        loaded.LoadNames(lookup);
         loaded.LoadKeys(lookup);
         loaded.OrderAsFilled();
         if (!sort.IsFillOrder()) {
@@ -64,24 +74,51 @@ void PagedRecordList::Load(TSystemController& controller, const RecordFilter& fi
     *this = std::move(loaded);
 }
 
-// The user's categories and money types: a line is listed only when both exist,
-// its category of the same kind.
-void PagedRecordList::LoadNames(const QString& userName, NameLookup& lookup)
+// With every owner listed, an owner who is gone has no categories loaded, so
+// that his lines drop out one by one.
+bool PagedRecordList::OwnerExists()
 {
+    return m_selection.everyOwner ||
+           m_controller->GetIntValue(QStringLiteral("select count(*) from USERS where cUserName=?"),
+                                     {m_selection.owner}) > 0;
+}
+
+std::string_view PagedRecordList::LookupKey::Of(std::string_view owner, std::string_view idOrCode)
+{
+    if (!m_withOwner) {
+        return idOrCode;
+    }
+    m_buffer.assign(owner);
+    m_buffer.push_back('\x1f');
+    m_buffer.append(idOrCode);
+    return m_buffer;
+}
+
+// The categories and money types of the owner (or of every user): a line is
+// listed only when both exist, its category of the same kind.
+void PagedRecordList::LoadNames(NameLookup& lookup)
+{
+    const bool everyOwner = m_selection.everyOwner;
+    const QString ofOwners =
+        everyOwner ? QStringLiteral(" where cUserName in (select cUserName from USERS)")
+                   : QStringLiteral(" where cUserName=?");
+    const QVariantList owner = everyOwner ? QVariantList() : QVariantList{m_selection.owner};
+    LookupKey key(everyOwner);
     const auto categories = m_controller->ReadRows(
-        QStringLiteral("select Id,cType,cName from EXPENSETYPE where cUserName=?"), {userName});
+        QStringLiteral("select Id,cType,cName,cUserName from EXPENSETYPE") + ofOwners, owner);
     while (categories->Next()) {
         const int kind = kindOf(categories->Utf8(1));
         if (kind >= 0) {
-            lookup.categoryOf[kind].emplace(lookup.Keep(categories->Utf8(0)),
-                                            int(m_categoryNames.size()));
+            lookup.categoryOf[kind].emplace(
+                lookup.Keep(key.Of(categories->Utf8(3), categories->Utf8(0))),
+                int(m_categoryNames.size()));
             m_categoryNames.append(categories->Text(2));
         }
     }
     const auto moneyTypes = m_controller->ReadRows(
-        QStringLiteral("select cCode,cName from MONEYTYPE where cUserName=?"), {userName});
+        QStringLiteral("select cCode,cName,cUserName from MONEYTYPE") + ofOwners, owner);
     while (moneyTypes->Next()) {
-        lookup.moneyTypeOf.emplace(lookup.Keep(moneyTypes->Utf8(0)),
+        lookup.moneyTypeOf.emplace(lookup.Keep(key.Of(moneyTypes->Utf8(2), moneyTypes->Utf8(0))),
                                    int(m_moneyTypeNames.size()));
         m_moneyTypeNames.append(moneyTypes->Text(1));
     }
@@ -100,10 +137,12 @@ int indexIn(const std::unordered_map<std::string_view, int>& map, std::string_vi
 void PagedRecordList::LoadKeys(const NameLookup& lookup)
 {
     SqlCondition statement{QStringLiteral("select a.rowid,a.cType,a.dDate,a.cExpenseTypeId,"
-                                          "a.cMoneyType,a.fMoney"),
+                                          "a.cMoneyType,a.fMoney,a.cUserName"),
                            {}};
-    statement += m_filter.KeySelection();
+    statement += m_selection.keys;
     const auto rows = m_controller->ReadRows(statement.sql, statement.values);
+    LookupKey categoryKey(m_selection.everyOwner);
+    LookupKey moneyTypeKey(m_selection.everyOwner);
     // Dates repeat down the list: each is made a text once (a date is short, so
     // its key string needs no allocation).
     std::unordered_map<std::string, int> dateOf;
@@ -116,8 +155,9 @@ void PagedRecordList::LoadKeys(const NameLookup& lookup)
         if (line.kind < 0) {
             continue;
         }
-        line.category = indexIn(lookup.categoryOf[line.kind], rows->Utf8(3));
-        line.moneyType = indexIn(lookup.moneyTypeOf, rows->Utf8(4));
+        const std::string_view owner = m_selection.everyOwner ? rows->Utf8(6) : std::string_view();
+        line.category = indexIn(lookup.categoryOf[line.kind], categoryKey.Of(owner, rows->Utf8(3)));
+        line.moneyType = indexIn(lookup.moneyTypeOf, moneyTypeKey.Of(owner, rows->Utf8(4)));
         if (line.category < 0 || line.moneyType < 0) {
             continue;
         }
@@ -142,7 +182,8 @@ void PagedRecordList::LoadKeys(const NameLookup& lookup)
 }
 
 // On the kind's name in the user's collation, then newest first (dates compared
-// as the engine compares texts), a day's lines the later entered first.
+// as the engine compares texts), a day's lines the later entered first; or
+// oldest first, a day's lines as entered.
 void PagedRecordList::OrderAsFilled()
 {
     const RecordSort sort(m_language);
@@ -150,14 +191,15 @@ void PagedRecordList::OrderAsFilled()
     const QList<int> dateRank = RanksBy(int(m_dates.size()), [this](int a, int b) {
         return QString::compare(m_dates[a], m_dates[b], Qt::CaseSensitive) < 0;
     });
-    // Each line's place as one number (kind, then the newer date, then the later
-    // entry), so that the sort compares plain numbers: two bits of kind, 22 of
-    // date, 40 of row id. A ledger beyond that is ordered by comparing the parts.
+    // Each line's place as one number (kind, then the date, then the entry), so
+    // that the sort compares plain numbers: two bits of kind, 22 of date, 40 of
+    // row id. A ledger beyond that is ordered by comparing the parts.
+    const bool newestFirst = !m_selection.oldestFirst;
     constexpr qint64 rowIdLimit = qint64(1) << 40;
-    const bool packable =
-        m_dates.size() < (1 << 22) &&
-        std::all_of(m_lines.cbegin(), m_lines.cend(),
-                    [](const Line& line) { return line.rowId >= 0 && line.rowId < rowIdLimit; });
+    const bool packable = m_dates.size() < (1 << 22) &&
+                          std::all_of(m_lines.cbegin(), m_lines.cend(), [](const Line& line) {
+                              return line.rowId >= 0 && line.rowId < rowIdLimit;
+                          });
     m_order.resize(m_lines.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     if (!packable) {
@@ -168,9 +210,9 @@ void PagedRecordList::OrderAsFilled()
                 return kindRank[first.kind] < kindRank[second.kind];
             }
             if (dateRank[first.date] != dateRank[second.date]) {
-                return dateRank[first.date] > dateRank[second.date];
+                return (dateRank[first.date] > dateRank[second.date]) == newestFirst;
             }
-            return first.rowId > second.rowId;
+            return (first.rowId > second.rowId) == newestFirst;
         });
         return;
     }
@@ -179,9 +221,11 @@ void PagedRecordList::OrderAsFilled()
     places.reserve(size_t(m_lines.size()));
     for (int i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
+        const quint64 date = quint64(dateRank[line.date]);
+        const quint64 entry = quint64(line.rowId);
         places.emplace_back((quint64(kindRank[line.kind]) << 62) |
-                                ((newest - quint64(dateRank[line.date])) << 40) |
-                                quint64(rowIdLimit - 1 - line.rowId),
+                                ((newestFirst ? newest - date : date) << 40) |
+                                (newestFirst ? quint64(rowIdLimit - 1) - entry : entry),
                             i);
     }
     std::sort(places.begin(), places.end());
@@ -206,31 +250,6 @@ int positionIn(QStringList& texts, QHash<QString, int>& positions, const QString
 
 }  // namespace
 
-void PagedRecordList::Hold(const QList<TExpenseInfo>& records)
-{
-    PagedRecordList held;
-    held.m_holdsAll = true;
-    QHash<QString, int> kinds, categories, moneyTypes, dates;
-    qint64 total = 0;
-    for (qsizetype position = 0; position < records.size(); ++position) {
-        const TExpenseInfo& record = records[position];
-        Line line;
-        line.rowId = position;
-        line.amount = record.fMoney.raw();
-        line.kind = positionIn(held.m_kindNames, kinds, record.cTypeName);
-        line.category = positionIn(held.m_categoryNames, categories, record.ExpenseTypeName);
-        line.moneyType = positionIn(held.m_moneyTypeNames, moneyTypes, record.MoneyTypeName);
-        line.date = positionIn(held.m_dates, dates, record.dDate);
-        held.m_lines.append(line);
-        held.m_known.insert(position, record);
-        total += line.amount;
-    }
-    held.m_total = Money::fromRaw(total);
-    held.m_order.resize(held.m_lines.size());
-    std::iota(held.m_order.begin(), held.m_order.end(), 0);
-    *this = std::move(held);
-}
-
 void PagedRecordList::RemoveIds(const QSet<QString>& ids)
 {
     QList<int> kept;
@@ -244,6 +263,17 @@ void PagedRecordList::RemoveIds(const QSet<QString>& ids)
         }
     }
     m_order = std::move(kept);
+}
+
+Money PagedRecordList::KindTotal(int kind) const
+{
+    qint64 total = 0;
+    for (int line : m_order) {
+        if (m_lines[line].kind == kind) {
+            total += m_lines[line].amount;
+        }
+    }
+    return Money::fromRaw(total);
 }
 
 Money PagedRecordList::AmountAt(int row) const
@@ -263,14 +293,14 @@ QList<int> PagedRecordList::RanksOfLines(const RecordSort& sort)
         case RecordSort::Category:
         case RecordSort::MoneyType:
         case RecordSort::Date: {
-            texts = column == RecordSort::TypeName ? m_kindNames
-                    : column == RecordSort::Category ? m_categoryNames
+            texts = column == RecordSort::TypeName    ? m_kindNames
+                    : column == RecordSort::Category  ? m_categoryNames
                     : column == RecordSort::MoneyType ? m_moneyTypeNames
                                                       : m_dates;
             for (int i = 0; i < m_lines.size(); ++i) {
                 const Line& line = m_lines[i];
-                textOfLine[i] = column == RecordSort::TypeName   ? line.kind
-                                : column == RecordSort::Category ? line.category
+                textOfLine[i] = column == RecordSort::TypeName    ? line.kind
+                                : column == RecordSort::Category  ? line.category
                                 : column == RecordSort::MoneyType ? line.moneyType
                                                                   : line.date;
             }
@@ -310,20 +340,13 @@ QList<int> PagedRecordList::RemarkIndexes(QStringList& remarks)
     remarks = {QString()};
     QList<int> remarkOfLine(m_lines.size(), 0);
     QHash<QString, int> remarkOf{{QString(), 0}};
-    if (m_holdsAll) {
-        for (int i = 0; i < m_lines.size(); ++i) {
-            remarkOfLine[i] =
-                positionIn(remarks, remarkOf, m_known.value(m_lines[i].rowId).cRemark);
-        }
-        return remarkOfLine;
-    }
     QHash<qint64, int> lineOf;
     lineOf.reserve(m_lines.size());
     for (int i = 0; i < m_lines.size(); ++i) {
         lineOf.insert(m_lines[i].rowId, i);
     }
     SqlCondition statement{QStringLiteral("select a.rowid,a.cRemark"), {}};
-    statement += m_filter.KeySelection();
+    statement += m_selection.keys;
     const auto rows = m_controller->ReadRows(statement.sql, statement.values);
     while (rows->Next()) {
         const auto line = lineOf.constFind(rows->Value(0).toLongLong());
@@ -367,9 +390,6 @@ TExpenseInfo PagedRecordList::RecordAt(int row)
 
 void PagedRecordList::ReadPage(int row)
 {
-    if (m_holdsAll) {
-        return;
-    }
     if (m_known.size() >= MostKnownRecords) {
         m_known.clear();
     }
@@ -385,8 +405,13 @@ void PagedRecordList::ReadPage(int row)
     ReadRecords(rowIds);
 }
 
+// The rows' records stay known until the next page is read: whoever asked can
+// still take them out of the list by id (a delete of many lines does).
 QList<TExpenseInfo> PagedRecordList::RecordsAt(const QList<int>& rows)
 {
+    if (m_known.size() + rows.size() > MostKnownRecords) {
+        m_known.clear();
+    }
     QList<qint64> missing;
     for (int row : rows) {
         const qint64 rowId = m_lines[m_order[row]].rowId;
@@ -394,16 +419,11 @@ QList<TExpenseInfo> PagedRecordList::RecordsAt(const QList<int>& rows)
             missing.append(rowId);
         }
     }
-    if (!m_holdsAll) {
-        ReadRecords(missing);
-    }
+    ReadRecords(missing);
     QList<TExpenseInfo> records;
     records.reserve(rows.size());
     for (int row : rows) {
         records.append(m_known.value(m_lines[m_order[row]].rowId));
-    }
-    if (!m_holdsAll && m_known.size() > MostKnownRecords) {
-        m_known.clear();
     }
     return records;
 }
@@ -412,7 +432,11 @@ QList<TExpenseInfo> PagedRecordList::AllRecords()
 {
     QList<int> rows(Count());
     std::iota(rows.begin(), rows.end(), 0);
-    return RecordsAt(rows);
+    QList<TExpenseInfo> records = RecordsAt(rows);
+    if (m_known.size() > MostKnownRecords) {
+        m_known.clear();
+    }
+    return records;
 }
 
 // A line whose record has gone meanwhile reads as an empty record.
@@ -421,7 +445,7 @@ void PagedRecordList::ReadRecords(const QList<qint64>& rowIds)
     RecordListQuery query(*m_controller);
     for (qsizetype first = 0; first < rowIds.size(); first += RowIdsPerStatement) {
         const QList<qint64> part = rowIds.mid(first, RowIdsPerStatement);
-        m_known.insert(query.RecordsByRowId(m_filter, part));
+        m_known.insert(query.RecordsByRowId(m_selection.records, part));
         for (qint64 rowId : part) {
             if (!m_known.contains(rowId)) {
                 m_known.insert(rowId, TExpenseInfo());

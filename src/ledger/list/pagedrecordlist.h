@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <list>
@@ -12,6 +12,7 @@
 
 #include "core/money.h"
 #include "ledger/list/recordfilter.h"
+#include "ledger/list/recordlistselection.h"
 #include "ledger/texpenseinfo.h"
 
 class RecordSort;
@@ -26,7 +27,8 @@ class TSystemController;
 // with its page of neighbours when it is first shown, and kept for a while.
 //
 // The order is exactly the list's: on the kind's name in the user's collation,
-// then newest first, a day's lines the later entered first; a header click orders
+// then newest first, a day's lines the later entered first (or, for the custom
+// query, oldest first, a day's lines as entered); a header click orders
 // stably by the column as RecordSort compares it, so that equal lines keep the
 // order they had. Lines whose category or money type no longer exists are not
 // listed, as everywhere in the list. Failing statements throw QueryError.
@@ -34,23 +36,26 @@ class PagedRecordList {
 public:
     static constexpr int PageSize = 128;
 
-    // Reads the keys of every line the filter lists, in the fill order, or in
-    // the sort's order when it is another; and the records of the first page.
+    // Reads the keys of every line the selection lists, in the fill order, or
+    // in the sort's order when it is another; and the records of the first page.
     // The kind names follow the logged-in user's language.
+    void Load(TSystemController& controller, const RecordListSelection& selection);
+    void Load(TSystemController& controller, const RecordListSelection& selection,
+              const RecordSort& sort);
+    // The main list's lines: those the filter lists.
     void Load(TSystemController& controller, const RecordFilter& filter);
     void Load(TSystemController& controller, const RecordFilter& filter, const RecordSort& sort);
 
-    // Holds records read elsewhere (a query's result) in the order given: the
-    // same rows, order and sorting, with every record at hand.
-    void Hold(const QList<TExpenseInfo>& records);
-
     int Count() const { return int(m_order.size()); }
     Money Total() const { return m_total; }
+    // The total of the listed lines of one kind (0 income, 1 payout).
+    Money KindTotal(int kind) const;
     Money AmountAt(int row) const;
 
     // The line's record, read with its page when it is not known yet.
     TExpenseInfo RecordAt(int row);
-    // The records of these rows, read a page at a time, in the order given.
+    // The records of these rows, read a page at a time, in the order given;
+    // RemoveIds finds them until the next read.
     QList<TExpenseInfo> RecordsAt(const QList<int>& rows);
     QList<TExpenseInfo> AllRecords();
 
@@ -71,15 +76,27 @@ private:
     };
 
     // Category id -> name index, per kind, and money type code -> name index,
-    // looked up by the UTF-8 bytes a row holds; needed while loading only.
+    // looked up by the UTF-8 bytes a row holds; needed while loading only. With
+    // every owner listed, a key is the owner, a separator and the id or code.
     struct NameLookup {
         std::unordered_map<std::string_view, int> categoryOf[2];
         std::unordered_map<std::string_view, int> moneyTypeOf;
         std::list<std::string> keys;  // what the maps' keys view into
         std::string_view Keep(std::string_view bytes) { return keys.emplace_back(bytes); }
     };
+    // Makes the lookup key of an id or code of a row.
+    class LookupKey {
+    public:
+        explicit LookupKey(bool withOwner) : m_withOwner(withOwner) {}
+        std::string_view Of(std::string_view owner, std::string_view idOrCode);
 
-    void LoadNames(const QString& userName, NameLookup& lookup);
+    private:
+        bool m_withOwner;
+        std::string m_buffer;
+    };
+
+    bool OwnerExists();
+    void LoadNames(NameLookup& lookup);
     void LoadKeys(const NameLookup& lookup);
     void OrderAsFilled();
     QList<int> RanksOfLines(const RecordSort& sort);
@@ -88,7 +105,7 @@ private:
     void ReadRecords(const QList<qint64>& rowIds);
 
     TSystemController* m_controller = nullptr;
-    RecordFilter m_filter;
+    RecordListSelection m_selection;
     QString m_language;
 
     QList<Line> m_lines;
@@ -101,5 +118,4 @@ private:
     QStringList m_kindNames;
 
     QHash<qint64, TExpenseInfo> m_known;  // records read, by row id
-    bool m_holdsAll = false;              // Hold: row ids are positions, all known
 };

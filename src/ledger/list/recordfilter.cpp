@@ -96,14 +96,25 @@ SqlCondition RecordFilter::KeySelection() const
     return KeySelection(Clock::current().today());
 }
 
+RecordListSelection RecordFilter::ListSelection() const
+{
+    // One day for both pieces, so that a refresh at midnight lists one period.
+    const QDate today = Clock::current().today();
+    RecordListSelection selection;
+    selection.keys = KeySelection(today);
+    selection.records = Selection(true, today);
+    selection.owner = userName;
+    return selection;
+}
+
 SqlCondition RecordFilter::SumSelection(bool withCategory) const
 {
     SqlCondition selection = OwnRecords(withCategory, Clock::current().today());
-    selection += {QStringLiteral(
-                      " and exists(select 1 from USERS where cUserName=?)"
-                      " and (a.cType,a.cExpenseTypeId) in"
-                      " (select cType,Id from EXPENSETYPE where cUserName=?)"
-                      " and a.cMoneyType in (select cCode from MONEYTYPE where cUserName=?)"),
-                  {userName, userName, userName}};
+    selection +=
+        {QStringLiteral(" and exists(select 1 from USERS where cUserName=?)"
+                        " and (a.cType,a.cExpenseTypeId) in"
+                        " (select cType,Id from EXPENSETYPE where cUserName=?)"
+                        " and a.cMoneyType in (select cCode from MONEYTYPE where cUserName=?)"),
+         {userName, userName, userName}};
     return selection;
 }

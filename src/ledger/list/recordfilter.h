@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "ledger/list/recordlistselection.h"
 #include "ledger/list/recordperiod.h"
 #include "ledger/list/sqlcondition.h"
 #include "ledger/texpensetypeinfo.h"
@@ -36,6 +37,8 @@ public:
     // records without the joins, for reading the list's keys from an index alone.
     SqlCondition KeySelection(const QDate& today) const;
     SqlCondition KeySelection() const;  // today from the clock
+    // What the paged list reads: the key selection and, for its pages, Selection.
+    RecordListSelection ListSelection() const;
     // The records of Selection, with the joins' tests as lookups in the user's
     // few categories and money types: for sums, which need no names, so that a
     // covering index answers them without a join per record.

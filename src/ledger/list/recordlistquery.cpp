@@ -164,7 +164,7 @@ QList<TExpenseInfo> RecordListQuery::ReadRecords(const RecordFilter& filter)
     return records;
 }
 
-QHash<qint64, TExpenseInfo> RecordListQuery::RecordsByRowId(const RecordFilter& filter,
+QHash<qint64, TExpenseInfo> RecordListQuery::RecordsByRowId(const SqlCondition& selection,
                                                              const QList<qint64>& rowIds)
 {
     QHash<qint64, TExpenseInfo> records;
@@ -173,7 +173,7 @@ QHash<qint64, TExpenseInfo> RecordListQuery::RecordsByRowId(const RecordFilter& 
     }
     SqlCondition statement{QStringLiteral("select a.rowid as ListRowId,"), {}};
     statement += Columns();
-    statement += filter.Selection(true);
+    statement += selection;
     QString marks = QStringLiteral("?,").repeated(rowIds.size());
     marks.chop(1);
     statement.sql += QStringLiteral(" and a.rowid in (") + marks + QLatin1Char(')');

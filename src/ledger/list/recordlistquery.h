@@ -64,8 +64,9 @@ public:
     QList<TExpenseInfo> Records(const RecordFilter& filter);
     // The listed records as the statement gives them, newest first.
     QList<TExpenseInfo> ReadRecords(const RecordFilter& filter);
-    // The listed records among these row ids, by row id: a page of the list.
-    QHash<qint64, TExpenseInfo> RecordsByRowId(const RecordFilter& filter,
+    // The records among these row ids that the selection (" from <joins> where
+    // ...") lists, by row id: a page of a list.
+    QHash<qint64, TExpenseInfo> RecordsByRowId(const SqlCondition& selection,
                                                const QList<qint64>& rowIds);
     // The records, the status bar's totals and the shown user's summary (the
     // one kept in `summaries` while it still holds).

@@ -23,13 +23,6 @@ void RecordTableModel::SetRecords(PagedRecordList records, Money highlightAbove)
     endResetModel();
 }
 
-void RecordTableModel::SetRecords(const QList<TExpenseInfo>& records, Money highlightAbove)
-{
-    PagedRecordList held;
-    held.Hold(records);
-    SetRecords(std::move(held), highlightAbove);
-}
-
 void RecordTableModel::RemoveRecords(const QSet<QString>& ids)
 {
     beginResetModel();
@@ -123,14 +116,14 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
         return QVariant();
     }
     switch (role) {
-    case Qt::DisplayRole:
-        return RecordSort::ColumnText(ShownRecord(index.row()), index.column());
-    case Qt::ForegroundRole:
-        return IsHighlighted(index.row()) ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
-    case Qt::TextAlignmentRole:
-        return AlignmentOf(index.column());
-    default:
-        return QVariant();
+        case Qt::DisplayRole:
+            return RecordSort::ColumnText(ShownRecord(index.row()), index.column());
+        case Qt::ForegroundRole:
+            return IsHighlighted(index.row()) ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
+        case Qt::TextAlignmentRole:
+            return AlignmentOf(index.column());
+        default:
+            return QVariant();
     }
 }
 

@@ -21,8 +21,8 @@ public:
 
     // Replaces every row; `highlightAbove` is the user's HighLightValue.
     void SetRecords(PagedRecordList records, Money highlightAbove);
-    // Replaces every row by records read elsewhere, in their order.
-    void SetRecords(const QList<TExpenseInfo>& records, Money highlightAbove);
+    // The rows as listed: their count and totals.
+    const PagedRecordList& Lines() const { return m_records; }
     // Removes the rows of these record ids.
     void RemoveRecords(const QSet<QString>& ids);
     // Every row's record in the order shown (reads them all).

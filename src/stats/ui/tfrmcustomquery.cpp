@@ -551,14 +551,11 @@ void TfrmCustomQuery::btnQueryClick()
         // A refusal is told before the wait begins, under the normal cursor.
         query.Check(conditions);
         const BusyWhileRunning busy(this);
-        CustomQuery::Result result = query.Run(conditions);
+        PagedRecordList lines = query.Lines(conditions, m_sort);
+        const CustomQuery::Totals totals = CustomQuery::TotalsOf(lines, conditions.SingleKind());
         const TUserOption* options = Controller().UserOption.get();
-        vtMain->Records().SetRecords(std::move(result.records),
-                                     options ? options->HighLightValue : Money());
-        if (!m_sort.IsFillOrder()) {
-            vtMain->Records().Sort(m_sort);
-        }
-        ShowStatus(result.totals);
+        vtMain->Records().SetRecords(std::move(lines), options ? options->HighLightValue : Money());
+        ShowStatus(totals);
         m_lastRun = conditions;
     });
 }
@@ -599,7 +596,7 @@ void TfrmCustomQuery::btnResetClick()
     dtpInputDate->setDate(today);
     dtpInputDate2->setDate(today);
     edtRemark->clear();
-    vtMain->Records().SetRecords(QList<TExpenseInfo>(), Money());
+    vtMain->Records().SetRecords(PagedRecordList(), Money());
     ckbInputDate->setChecked(false);
     DateTicked(false);
     AmountComparisonChanged();
@@ -658,7 +655,7 @@ void TfrmCustomQuery::DeleteSelected()
     }
     vtMain->Records().RemoveRecords(QSet<QString>(deleted.cbegin(), deleted.cend()));
     if (m_lastRun) {
-        ShowStatus(CustomQuery::TotalsOf(vtMain->Records().Records(), m_lastRun->SingleKind()));
+        ShowStatus(CustomQuery::TotalsOf(vtMain->Records().Lines(), m_lastRun->SingleKind()));
     }
     Controller().NotifyMainRefresh();
 }

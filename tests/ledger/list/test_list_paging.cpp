@@ -41,10 +41,9 @@ struct PagingBooks {
     PagingBooks()
     {
         books.addMoneyType("{BANK}", "Bank");
-        const QStringList categories = {books.addCategory("001", "1", "Food"),
-                                        books.addCategory("002", "1", "Rent"),
-                                        books.addCategory("002001", "1", "Water"),
-                                        books.addCategory("001", "0", "Salary")};
+        const QStringList categories = {
+            books.addCategory("001", "1", "Food"), books.addCategory("002", "1", "Rent"),
+            books.addCategory("002001", "1", "Water"), books.addCategory("001", "0", "Salary")};
         const QStringList amounts = {"5", "12.5", "100", "7", "12.5", "1000"};
         const QStringList remarks = {"apple", "Apple", "banana", "", "Äpfel"};
         for (int i = 0; i < 300; ++i) {
@@ -60,8 +59,7 @@ struct PagingBooks {
         books.ledger.exec("delete from EXPENSETYPE where Id=?", {gone});
         books.addUser("anna", "Anna");
         books.addMoneyType("{ANNA}", "Purse", "anna");
-        books.addRecord(books.addCategory("001", "1", "Food", "anna"), "3", "2008-03-02",
-                        "{ANNA}");
+        books.addRecord(books.addCategory("001", "1", "Food", "anna"), "3", "2008-03-02", "{ANNA}");
     }
 
     // The fill order spelled out: kind (Income before Payout), newest first, a
@@ -89,6 +87,7 @@ private slots:
     void headerClicksOrderAsTheWholeListWould();
     void subtreeAndPeriodNarrowAsTheStatementDoes();
     void changesShowAfterTheNextLoad();
+    void linesReadTogetherLeaveTogether();
 };
 
 void TestListPaging::linesTotalsAndRecordsAcrossPages()
@@ -214,6 +213,31 @@ void TestListPaging::changesShowAfterTheNextLoad()
     const auto at = idsOf(after).indexOf(moved);
     QVERIFY(at > PagedRecordList::PageSize);
     QCOMPARE(list.RecordAt(int(at)).cRemark, QStringLiteral("moved"));
+}
+
+// A selection longer than the records the list keeps is read and then taken
+// out by id, as a delete of many lines does: every line goes, with its amount.
+void TestListPaging::linesReadTogetherLeaveTogether()
+{
+    ListBooks books;
+    const QString food = books.addCategory("001", "1", "Food");
+    books.ledger.exec("begin");
+    for (int i = 0; i < 5000; ++i) {
+        books.addRecord(food, i % 2 ? "2" : "3", "2008-03-01");
+    }
+    books.ledger.exec("commit");
+    PagedRecordList list;
+    list.Load(books.c, allOf("admin"));
+    QCOMPARE(list.Count(), 5000);
+
+    QList<int> rows;
+    for (int row = 1; row < 5000; ++row) {
+        rows.append(row);
+    }
+    const QStringList ids = idsOf(list.RecordsAt(rows));
+    list.RemoveIds(QSet<QString>(ids.cbegin(), ids.cend()));
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.Total(), list.AmountAt(0));
 }
 
 QTEST_GUILESS_MAIN(TestListPaging)
