@@ -17,7 +17,7 @@ protected:
     bool connect(const QString& name, std::string& error) override;
     const char* beginWrite() const override { return "BEGIN"; }
     std::vector<std::string> schemaLock() const override;
-    std::vector<std::string> schemaUpgrade(int version) const override;
+    std::vector<std::string> createTables() const override;
     const char* lockAccount() const override
     {
         return "SELECT id FROM accounts WHERE id = ? FOR UPDATE";

@@ -45,13 +45,8 @@ bool SqliteSyncStore::connect(const QString& name, std::string& error)
     return true;
 }
 
-std::vector<std::string> SqliteSyncStore::schemaUpgrade(int version) const
+std::vector<std::string> SqliteSyncStore::createTables() const
 {
-    if (version == 1)
-        // Names stay unique as before (letters A to Z folded), now by a key
-        // column that PostgreSQL can hold too; the base fills it.
-        return {"ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''",
-                "CREATE TABLE store_version (version INTEGER NOT NULL)"};
     return {
         "CREATE TABLE accounts ("
         "  id INTEGER PRIMARY KEY AUTOINCREMENT,"

@@ -182,8 +182,16 @@ bool SyncStore::prepare(std::string& error)
                 throw std::runtime_error("the store was made by a newer ledgerwick-syncd (layout " +
                                          std::to_string(version) + ")");
             if (version < kSchemaVersion) {
-                for (const std::string& statement : schemaUpgrade(version))
-                    execute(db, statement);
+                if (version == 0) {
+                    for (const std::string& statement : createTables())
+                        execute(db, statement);
+                } else {
+                    // The first layout: names become unique by a key column that
+                    // PostgreSQL can hold too, filled below.
+                    execute(db,
+                            "ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''");
+                    execute(db, "CREATE TABLE store_version (version INTEGER NOT NULL)");
+                }
                 fillNameKeys(db);
                 execute(
                     db,

@@ -86,8 +86,9 @@ protected:
     // Statements run once in a write transaction before the layout is read
     // (for example a lock that keeps two starting servers apart).
     virtual std::vector<std::string> schemaLock() const = 0;
-    // Statements that bring the layout from `version` (0: empty store) to kSchemaVersion.
-    virtual std::vector<std::string> schemaUpgrade(int version) const = 0;
+    // The tables of an empty store, in the current layout (the unique index on
+    // accounts.name_key is added by the base).
+    virtual std::vector<std::string> createTables() const = 0;
     // A statement holding the account's row until the transaction ends, so that
     // uploads of one account are dated one after another; empty when the write
     // transaction already excludes every other writer.

@@ -24,6 +24,7 @@ class TestSyncStore : public QObject {
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void storeSpecs_data();
     void storeSpecs();
@@ -43,10 +44,13 @@ private slots:
 
 private:
     void bothStores();
-    // A fresh store of `kind` ("sqlite" or "postgresql"); `shared` opens a
-    // second store object on the same database (another server, in effect).
+    // A fresh store of `kind` ("sqlite" or "postgresql"); openShared() opens one
+    // more store object on the last one's database (another server, in effect).
     std::unique_ptr<SyncStore> openStore(const QString& kind, SyncStore::Limits limits = {});
     std::unique_ptr<SyncStore> openShared(SyncStore::Limits limits = {});
+    // Two store objects on one fresh database of the current data row's kind.
+    std::pair<std::unique_ptr<SyncStore>, std::unique_ptr<SyncStore>> openTwo(
+        SyncStore::Limits limits);
     void requirePostgres();
 
     std::unique_ptr<PostgresProcess> m_postgres;
@@ -121,6 +125,12 @@ void TestSyncStore::initTestCase()
         qWarning("PostgreSQL cases are skipped: %s", qPrintable(m_postgres->reason()));
 }
 
+void TestSyncStore::init()
+{
+    if (QTest::currentDataTag() && QLatin1String(QTest::currentDataTag()) == "postgresql")
+        requirePostgres();
+}
+
 void TestSyncStore::cleanupTestCase()
 {
     m_postgres.reset();
@@ -128,6 +138,7 @@ void TestSyncStore::cleanupTestCase()
 
 void TestSyncStore::bothStores()
 {
+    // The row's tag names the store; init() skips PostgreSQL where it is missing.
     QTest::addColumn<QString>("kind");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
     QTest::newRow("postgresql") << QStringLiteral("postgresql");
@@ -158,6 +169,14 @@ std::unique_ptr<SyncStore> TestSyncStore::openShared(SyncStore::Limits limits)
     if (!store)
         qWarning("cannot open %s: %s", m_lastSpec.Display().c_str(), error.c_str());
     return store;
+}
+
+std::pair<std::unique_ptr<SyncStore>, std::unique_ptr<SyncStore>> TestSyncStore::openTwo(
+    SyncStore::Limits limits)
+{
+    auto one = openStore(QTest::currentDataTag(), limits);
+    auto two = one ? openShared(limits) : nullptr;
+    return {std::move(one), std::move(two)};
 }
 
 void TestSyncStore::storeSpecs_data()
@@ -205,13 +224,10 @@ void TestSyncStore::storeSpecs()
 
 void TestSyncStore::replyCodesOfEveryOperation()
 {
-    QFETCH(QString, kind);
-    if (kind == "postgresql")
-        requirePostgres();
     SyncStore::Limits limits = fastLimits();
     limits.keepUploads = 2;
     limits.maxUploadBytes = 64;
-    auto store = openStore(kind, limits);
+    auto store = openStore(QTest::currentDataTag(), limits);
     QVERIFY(store);
     SyncStore& s = *store;
 
@@ -277,13 +293,9 @@ void TestSyncStore::replyCodesOfEveryOperation()
 
 void TestSyncStore::concurrentUploadsLandDatedAndPruned()
 {
-    QFETCH(QString, kind);
-    if (kind == "postgresql")
-        requirePostgres();
     SyncStore::Limits limits = fastLimits();
     limits.keepUploads = 6;
-    auto one = openStore(kind, limits);
-    auto two = openShared(limits);
+    auto [one, two] = openTwo(limits);
     QVERIFY(one && two);
     QCOMPARE(one->UserRegister("alice", kAlice, "", "", ""), std::string("1"));
 
@@ -313,11 +325,7 @@ void TestSyncStore::concurrentUploadsLandDatedAndPruned()
 
 void TestSyncStore::concurrentRegistrationLetsOneIn()
 {
-    QFETCH(QString, kind);
-    if (kind == "postgresql")
-        requirePostgres();
-    auto one = openStore(kind, fastLimits());
-    auto two = openShared(fastLimits());
+    auto [one, two] = openTwo(fastLimits());
     QVERIFY(one && two);
     const std::vector<std::string> answers = atOnce(8, [&](int i) {
         SyncStore& store = i % 2 ? *one : *two;
@@ -329,11 +337,7 @@ void TestSyncStore::concurrentRegistrationLetsOneIn()
 
 void TestSyncStore::passwordChangeHoldsForEveryStoreAtOnce()
 {
-    QFETCH(QString, kind);
-    if (kind == "postgresql")
-        requirePostgres();
-    auto one = openStore(kind, fastLimits());
-    auto two = openShared(fastLimits());
+    auto [one, two] = openTwo(fastLimits());
     QVERIFY(one && two);
     QCOMPARE(one->UserRegister("dave", kAlice, "", "", ""), std::string("1"));
     const std::string date = upload(*two, "dave", kAlice, "ledger");
