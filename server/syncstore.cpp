@@ -166,46 +166,54 @@ auto SyncStore::withConnection(Work work, bool quiet)
 bool SyncStore::prepare(std::string& error)
 {
     try {
-        withConnection([this](QSqlDatabase& db) {
-            Transaction transaction(db, beginWrite());
-            for (const std::string& statement : schemaLock())
-                execute(db, statement);
-            int version = 0;
-            const QStringList tables = db.tables();
-            if (tables.contains(QStringLiteral("store_version"))) {
-                QSqlQuery query = run(db, "SELECT max(version) FROM store_version");
-                version = query.next() ? query.value(0).toInt() : 0;
-            } else if (tables.contains(QStringLiteral("accounts"))) {
-                version = 1;  // the first server's layout had no version table
-            }
-            if (version > kSchemaVersion)
-                throw std::runtime_error("the store was made by a newer ledgerwick-syncd (layout " +
-                                         std::to_string(version) + ")");
-            if (version < kSchemaVersion) {
-                if (version == 0) {
-                    for (const std::string& statement : createTables())
-                        execute(db, statement);
-                } else {
-                    // The first layout: names become unique by a key column that
-                    // PostgreSQL can hold too, filled below.
-                    execute(db,
-                            "ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''");
-                    execute(db, "CREATE TABLE store_version (version INTEGER NOT NULL)");
-                }
-                fillNameKeys(db);
-                execute(
-                    db,
-                    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_name_key ON accounts (name_key)");
-                run(db, "DELETE FROM store_version");
-                run(db, "INSERT INTO store_version (version) VALUES (?)", {kSchemaVersion});
-            }
-            transaction.commit();
-        });
+        withConnection(
+            [this](QSqlDatabase& db) {
+                Transaction transaction(db, beginWrite());
+                for (const std::string& statement : schemaLock())
+                    execute(db, statement);
+                const int version = layoutVersion(db);
+                if (version > kSchemaVersion)
+                    throw std::runtime_error(
+                        "the store was made by a newer ledgerwick-syncd (layout " +
+                        std::to_string(version) + ")");
+                if (version < kSchemaVersion)
+                    upgradeLayout(db, version);
+                transaction.commit();
+            },
+            true);  // the caller reports it
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
     return true;
+}
+
+int SyncStore::layoutVersion(QSqlDatabase& db)
+{
+    const QStringList tables = db.tables();
+    if (tables.contains(QStringLiteral("store_version"))) {
+        QSqlQuery query = run(db, "SELECT max(version) FROM store_version");
+        return query.next() ? query.value(0).toInt() : 0;
+    }
+    // The first server's layout had no version table.
+    return tables.contains(QStringLiteral("accounts")) ? 1 : 0;
+}
+
+void SyncStore::upgradeLayout(QSqlDatabase& db, int version)
+{
+    if (version == 0) {
+        for (const std::string& statement : createTables())
+            execute(db, statement);
+    } else {
+        // The first layout: names become unique by a key column that PostgreSQL
+        // can hold too, filled below.
+        execute(db, "ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''");
+        execute(db, "CREATE TABLE store_version (version INTEGER NOT NULL)");
+    }
+    fillNameKeys(db);
+    execute(db, "CREATE UNIQUE INDEX IF NOT EXISTS accounts_name_key ON accounts (name_key)");
+    run(db, "DELETE FROM store_version");
+    run(db, "INSERT INTO store_version (version) VALUES (?)", {kSchemaVersion});
 }
 
 template <typename Reply>

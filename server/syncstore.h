@@ -98,6 +98,9 @@ protected:
     bool prepare(std::string& error);
 
 private:
+    static int layoutVersion(QSqlDatabase& db);
+    void upgradeLayout(QSqlDatabase& db, int version);
+
     enum class Auth { Unknown, Wrong, Ok, Failed };
     Auth authenticate(const std::string& name, const std::string& digest, std::int64_t& id,
                       std::string* storedSecret = nullptr);
