@@ -40,6 +40,14 @@ bool giveTo(const QString& path, const passwd* user)
     return ::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) == 0;
 }
 
+// As root the cluster's folder is handed to `postgres`, who must reach it: a
+// private TMPDIR would not do, /tmp does.
+QString clusterFolderTemplate()
+{
+    const QString name = QStringLiteral("ledgerwick-pg-XXXXXX");
+    return (::geteuid() == 0 ? QStringLiteral("/tmp") : QDir::tempPath()) + '/' + name;
+}
+
 }  // namespace
 
 QString PostgresProcess::binDirectory()
@@ -59,7 +67,7 @@ QString PostgresProcess::binDirectory()
     return {};
 }
 
-PostgresProcess::PostgresProcess()
+PostgresProcess::PostgresProcess() : m_dir(clusterFolderTemplate())
 {
     m_bin = binDirectory();
     if (m_bin.isEmpty()) {
