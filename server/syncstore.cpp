@@ -483,9 +483,8 @@ std::string SyncStore::UserRegister(const std::string& name, const std::string& 
         withConnection(
             [&](QSqlDatabase& db) {
                 run(db,
-                    "INSERT INTO accounts (name, name_key, secret, ip, mac, client_version, "
-                    "created)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    "INSERT INTO accounts (name, name_key, secret, ip, mac, client_version,"
+                    " created) VALUES (?, ?, ?, ?, ?, ?, ?)",
                     {text(clean), key, text(secret), text(ip), text(mac), text(clientVersion),
                      text(formatTime(std::time(nullptr)))});
             },

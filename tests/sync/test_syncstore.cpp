@@ -295,6 +295,7 @@ void TestSyncStore::concurrentUploadsLandDatedAndPruned()
 {
     SyncStore::Limits limits = fastLimits();
     limits.keepUploads = 6;
+    limits.connections = 2;  // most of the uploads wait for a connection
     auto [one, two] = openTwo(limits);
     QVERIFY(one && two);
     QCOMPARE(one->UserRegister("alice", kAlice, "", "", ""), std::string("1"));
