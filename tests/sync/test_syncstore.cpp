@@ -444,6 +444,14 @@ void TestSyncStore::postgresOutageFailsCleanlyAndRecovers()
     QCOMPARE(store->CheckUser("frank", kAlice), std::string("1"));
     QCOMPARE(listed(*store, "frank", kAlice), std::vector<std::string>({kept}));
     QVERIFY(upload(*store, "frank", kAlice, "after").size() == 19);
+
+    // A restart while no request came: the resting connections are found dead
+    // and replaced before they serve, so not even one request fails.
+    QVERIFY(m_postgres->stop());
+    QVERIFY(m_postgres->start());
+    QTest::qWait(2500);
+    QCOMPARE(store->CheckUser("frank", kAlice), std::string("1"));
+    QCOMPARE(listed(*store, "frank", kAlice).size(), size_t(2));
 }
 
 void TestSyncStore::twoServersShareOnePostgresStore()
