@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,6 +29,7 @@ private slots:
     void cleanupTestCase();
     void storeSpecs_data();
     void storeSpecs();
+    void passwordFileMustBePrivate();
     void replyCodesOfEveryOperation_data() { bothStores(); }
     void replyCodesOfEveryOperation();
     void concurrentUploadsLandDatedAndPruned_data() { bothStores(); }
@@ -220,6 +222,23 @@ void TestSyncStore::storeSpecs()
         QCOMPARE(QString::fromStdString(spec.Display()), shown);
     else
         QVERIFY(QString::fromStdString(error).indexOf("secret") < 0);
+}
+
+void TestSyncStore::passwordFileMustBePrivate()
+{
+    const QString path = m_dir.filePath("pgpassword");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("s3cret pass\r\nsecond line\n");
+    file.close();
+    std::string password, error;
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(!SyncStoreSpec::ReadPassword(path.toStdString(), password, error));
+    QVERIFY(password.empty());
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY2(SyncStoreSpec::ReadPassword(path.toStdString(), password, error), error.c_str());
+    QCOMPARE(password, std::string("s3cret pass"));
+    QVERIFY(!SyncStoreSpec::ReadPassword(m_dir.filePath("missing").toStdString(), password, error));
 }
 
 void TestSyncStore::replyCodesOfEveryOperation()
