@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,7 @@ PostgresProcess::PostgresProcess() : m_dir(clusterFolderTemplate())
         m_reason = QStringLiteral("pg_ctl start failed: ") + m_reason;
         return;
     }
+    watchOwner();
     if (createDatabase(QLatin1String(kDatabase)).isEmpty()) {
         m_reason = QStringLiteral("createdb failed: ") + m_reason;
         stop();
@@ -205,6 +207,27 @@ bool PostgresProcess::stop()
     if (stopped)
         m_running = false;
     return stopped;
+}
+
+void PostgresProcess::watchOwner() const
+{
+    // A test that crashes or aborts skips the destructor: a small watcher stops
+    // the cluster and removes its folder once this process is gone.
+    const QString pgCtl = (m_asPostgres ? QStringLiteral("runuser -u postgres -- ") : QString()) +
+                          m_bin + QStringLiteral("/pg_ctl");
+    const QString script = QStringLiteral(
+                               "while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                               "%2 -D '%3/data' -m immediate stop; rm -rf '%3'")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(pgCtl, m_dir.path());
+    QProcess watcher;
+    watcher.setProgram(QStringLiteral("sh"));
+    watcher.setArguments({QStringLiteral("-c"), script});
+    // Nothing of the test's output stays open, or a test runner would wait for it.
+    watcher.setStandardInputFile(QProcess::nullDevice());
+    watcher.setStandardOutputFile(QProcess::nullDevice());
+    watcher.setStandardErrorFile(QProcess::nullDevice());
+    watcher.startDetached();
 }
 
 bool PostgresProcess::run(const QString& program, const QStringList& arguments,

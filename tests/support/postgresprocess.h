@@ -40,6 +40,7 @@ public:
     static QString binDirectory();
 
 private:
+    void watchOwner() const;
     bool run(const QString& program, const QStringList& arguments, QString& output) const;
 
     QTemporaryDir m_dir;
