@@ -8,6 +8,10 @@ struct SyncdOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: any free port (written to portFile)
     std::string store = "ledgerwick-syncd.db";
+    // (store: sqlite:PATH, PATH or postgresql://...) The file holding the
+    // PostgreSQL password, and how many store connections one process opens.
+    std::string storePasswordFile;
+    int storeConnections = 16;
     std::string certFile;  // with keyFile: HTTPS
     std::string keyFile;
     std::string portFile;  // the bound port is written here once serving
