@@ -2,6 +2,7 @@
 
 #include "soapILedgerwickserviceService.h"
 
+class RequestGate;
 class SyncStore;
 
 // The eight operations of ILedgerwick on top of the store. One object serves one
@@ -33,5 +34,11 @@ public:
                           std::string& return_) override;
 
 private:
+    template <typename Operation>
+    int guarded(const std::string& account, Operation operation);
+
     SyncStore& m_store;
+    RequestGate* m_gate;
+    std::string m_client;
+    bool m_refused = false;
 };
