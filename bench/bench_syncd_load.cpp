@@ -48,15 +48,15 @@ const int PhaseLimitMs = 180000;
 // One ledgerwick-syncd on a free loopback port, stopped when this goes.
 class Server {
 public:
-    Server(const QString& folder, int index, const QString& store)
+    Server(const QString& folder, int index, const QStringList& store)
     {
         const QString portFile = QDir(folder).filePath(QStringLiteral("port%1").arg(index));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(LEDGERWICK_SYNCD),
-                        {"--port", "0", "--port-file", portFile, "--store", store,
-                         "--address-rate", "0", "--connections", "256", "--health-interval",
-                         "0"});
+                        QStringList{"--port", "0", "--port-file", portFile, "--address-rate", "0",
+                                    "--connections", "256", "--health-interval", "0"} +
+                            store);
         const QDeadlineTimer deadline(20000);
         while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             QFile file(portFile);
@@ -205,13 +205,13 @@ double inParallel(std::vector<std::unique_ptr<Household>>& households, Step step
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void runConfiguration(QTextStream& out, const QString& label, const QStringList& stores,
+void runConfiguration(QTextStream& out, const QString& label, const QStringList& store,
                       int processes, int householdCount, int rounds, const QByteArray& ledger)
 {
     QTemporaryDir folder;
     std::vector<std::unique_ptr<Server>> servers;
     for (int i = 0; i < processes; ++i) {
-        servers.push_back(std::make_unique<Server>(folder.path(), i, stores.value(i, stores[0])));
+        servers.push_back(std::make_unique<Server>(folder.path(), i, store));
         if (!servers.back()->running()) {
             out << label << ": ledgerwick-syncd did not start\n";
             return;
@@ -306,7 +306,7 @@ int main(int argc, char* argv[])
                 out << "\n== " << stores.Label() << ": skipped: " << stores.Why() << " ==\n";
                 break;
             }
-            runConfiguration(out, stores.Label(), {stores.Spec()}, processes, householdCount,
+            runConfiguration(out, stores.Label(), stores.ServerArguments(), processes, householdCount,
                              rounds, ledger);
         }
     }

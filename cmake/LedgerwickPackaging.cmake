@@ -45,6 +45,8 @@ charts, forecasts, printed reports, spreadsheet export, backups and restores.")
 
 set(CPACK_DEBIAN_SYNCD_PACKAGE_NAME ledgerwick-syncd)
 set(CPACK_DEBIAN_SYNCD_PACKAGE_SECTION net)
+# The store's Qt Sql drivers: SQLite by default, PostgreSQL for a shared store.
+set(CPACK_DEBIAN_SYNCD_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
 set(CPACK_COMPONENT_SYNCD_DESCRIPTION
     "synchronisation server for Ledgerwick
 The service Ledgerwick installations upload their ledgers to and download

@@ -1,5 +1,6 @@
 // ledgerwick-syncd: the synchronisation service a household hosts for its
 // Ledgerwick installations.
+#include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "syncdaemon.h"
 #include "syncdoptions.h"
 #include "syncstore.h"
+#include "syncstorespec.h"
 
 namespace {
 
@@ -33,17 +35,28 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 
+    SyncStoreSpec spec;
+    std::string password;
+    if (!spec.Parse(options.store, error) ||
+        (!options.storePasswordFile.empty() &&
+         !SyncStoreSpec::ReadPassword(options.storePasswordFile, password, error))) {
+        std::cerr << "ledgerwick-syncd: " << error << "\n";
+        return 2;
+    }
+    // Qt Sql finds its database drivers through the application object.
+    QCoreApplication application(argc, argv);
     SyncStore::Limits limits;
     limits.keepUploads = options.keepUploads;
     limits.maxUploadBytes = options.maxUploadBytes;
     limits.hashIterations = options.hashIterations;
-    SyncStore store(limits);
-    if (!store.Open(options.store, error)) {
-        std::cerr << "ledgerwick-syncd: cannot open the store " << options.store << ": " << error
+    limits.connections = options.storeConnections;
+    const std::unique_ptr<SyncStore> store = SyncStore::Open(spec, password, limits, error);
+    if (!store) {
+        std::cerr << "ledgerwick-syncd: cannot open the store " << spec.Display() << ": " << error
                   << "\n";
         return 1;
     }
-    SyncDaemon daemon(options, store);
+    SyncDaemon daemon(options, *store);
     if (!daemon.Start(error)) {
         std::cerr << "ledgerwick-syncd: " << error << "\n";
         return 1;

@@ -44,6 +44,8 @@ bool SyncdOptions::Parse(int argc, char** argv, std::string& error)
         {"--host", text(host)},
         {"--port", integer(port, 0, 65535)},
         {"--store", text(store)},
+        {"--store-password-file", text(storePasswordFile)},
+        {"--store-connections", integer(storeConnections, 1, 1000)},
         {"--cert", text(certFile)},
         {"--key", text(keyFile)},
         {"--port-file", text(portFile)},
@@ -112,8 +114,16 @@ std::string SyncdOptions::Usage()
            "  --host ADDRESS         address to listen on (default 127.0.0.1)\n"
            "  --port N               port to listen on (default 8080; 0 picks a free one)\n"
            "  --port-file FILE       write the port in use to FILE once serving\n"
-           "  --store FILE           SQLite database of accounts and uploads\n"
-           "                         (default ledgerwick-syncd.db; created when missing)\n"
+           "  --store STORE          where accounts and uploads are kept: sqlite:FILE (or\n"
+           "                         just FILE) for an SQLite file, created when missing\n"
+           "                         (default ledgerwick-syncd.db), or\n"
+           "                         postgresql://USER@HOST:PORT/DBNAME[?sslmode=MODE]\n"
+           "                         for a PostgreSQL database that several servers share\n"
+           "  --store-password-file FILE\n"
+           "                         PostgreSQL password (first line; the file must not\n"
+           "                         be readable by others); without it PGPASSWORD or\n"
+           "                         ~/.pgpass is used. Never put it in the address.\n"
+           "  --store-connections N  store connections open at once (default 16)\n"
            "  --cert FILE            PEM certificate (chain) for HTTPS\n"
            "  --key FILE             PEM private key of the certificate; with --cert the\n"
            "                         service speaks HTTPS only\n"

@@ -6,9 +6,11 @@
 // The command line of ledgerwick-syncd.
 struct SyncdOptions {
     std::string host = "127.0.0.1";
-    int port = 8080;  // 0: any free port (written to portFile)
-    std::string store = "ledgerwick-syncd.db";
-    std::string certFile;  // with keyFile: HTTPS
+    int port = 8080;                            // 0: any free port (written to portFile)
+    std::string store = "ledgerwick-syncd.db";  // sqlite:PATH, PATH or postgresql://...
+    std::string storePasswordFile;              // PostgreSQL password, first line
+    int storeConnections = 16;                  // store connections open at once
+    std::string certFile;                       // with keyFile: HTTPS
     std::string keyFile;
     std::string portFile;  // the bound port is written here once serving
     int keepUploads = 10;  // per account; older uploads are dropped

@@ -1,107 +1,67 @@
 #include "syncstore.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 #include <cctype>
 #include <ctime>
+#include <initializer_list>
+#include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "passwordhash.h"
+#include "postgressyncstore.h"
+#include "sqlitesyncstore.h"
+#include "syncstorespec.h"
 
 namespace {
 
-const char kSchema[] =
-    "PRAGMA foreign_keys = ON;"
-    "CREATE TABLE IF NOT EXISTS accounts ("
-    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    "  name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-    "  secret TEXT NOT NULL,"
-    "  ip TEXT, mac TEXT, client_version TEXT,"
-    "  created TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS uploads ("
-    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    "  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
-    "  upload_date TEXT NOT NULL,"
-    "  ip TEXT, mac TEXT, client_version TEXT, remark TEXT,"
-    "  size INTEGER NOT NULL,"
-    "  payload BLOB NOT NULL,"
-    "  UNIQUE (account_id, upload_date));";
-
-// One prepared statement; every value is bound.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int i, const std::string& text)
-    {
-        sqlite3_bind_text(m_stmt, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int i, std::int64_t value)
-    {
-        sqlite3_bind_int64(m_stmt, i, value);
-        return *this;
-    }
-    Statement& bindBlob(int i, const unsigned char* data, std::int64_t size)
-    {
-        sqlite3_bind_blob64(m_stmt, i, data, sqlite3_uint64(size), SQLITE_STATIC);
-        return *this;
-    }
-    // True while rows come; throws on failure.
-    bool step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
-    }
-    std::string text(int column)
-    {
-        const auto* value = sqlite3_column_text(m_stmt, column);
-        return value ? std::string(reinterpret_cast<const char*>(value),
-                                   size_t(sqlite3_column_bytes(m_stmt, column)))
-                     : std::string();
-    }
-    std::int64_t integer(int column) { return sqlite3_column_int64(m_stmt, column); }
-    std::vector<unsigned char> blob(int column)
-    {
-        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(m_stmt, column));
-        return std::vector<unsigned char>(data, data + sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-void execute(sqlite3* db, const char* sql)
+std::runtime_error failure(const QSqlQuery& query)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "statement failed";
-        sqlite3_free(message);
-        throw std::runtime_error(text);
-    }
+    return std::runtime_error(query.lastError().text().toStdString());
+}
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+// One statement; every value is bound. Throws on failure.
+QSqlQuery run(QSqlDatabase& db, const char* sql, std::initializer_list<QVariant> values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QString::fromLatin1(sql)))
+        throw failure(query);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw failure(query);
+    return query;
+}
+
+// A statement without values (transaction control, the table layout).
+void execute(QSqlDatabase& db, const std::string& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(text(sql)))
+        throw failure(query);
 }
 
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : m_db(db) { execute(db, "BEGIN IMMEDIATE"); }
+    Transaction(QSqlDatabase& db, const char* begin) : m_db(db) { execute(db, begin); }
     ~Transaction()
     {
-        if (!m_done)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!m_done) {
+            QSqlQuery rollback(m_db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
     }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void commit()
     {
         execute(m_db, "COMMIT");
@@ -109,7 +69,7 @@ public:
     }
 
 private:
-    sqlite3* m_db;
+    QSqlDatabase& m_db;
     bool m_done = false;
 };
 
@@ -117,21 +77,144 @@ std::string formatTime(std::time_t when)
 {
     std::tm local{};
     localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    return buffer;
 }
 
-std::time_t parseTime(const std::string& text)
+std::time_t parseTime(const std::string& value)
 {
     std::tm local{};
-    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &local))
+    if (!strptime(value.c_str(), "%Y-%m-%d %H:%M:%S", &local))
         return 0;
     local.tm_isdst = -1;
     return std::mktime(&local);
 }
 
+// Dates are the uploads' keys: a second upload within the same second is dated
+// one second after the newest, so dates stay unique and ascending per account
+// (also when the clocks of several servers differ a little).
+std::string nextUploadDate(QSqlDatabase& db, std::int64_t accountId)
+{
+    std::time_t now = std::time(nullptr);
+    QSqlQuery newest =
+        run(db, "SELECT max(upload_date) FROM uploads WHERE account_id = ?", {qint64(accountId)});
+    if (newest.next()) {
+        const std::string latest = newest.value(0).toString().toStdString();
+        const std::time_t latestTime = latest.empty() ? 0 : parseTime(latest);
+        if (latestTime >= now)
+            now = latestTime + 1;
+    }
+    return formatTime(now);
+}
+
+// Accounts of the first layout get their name key; they were unique without
+// regard to the case of A to Z already, so the keys are unique too.
+void fillNameKeys(QSqlDatabase& db)
+{
+    QSqlQuery accounts = run(db, "SELECT id, name FROM accounts WHERE name_key = ''");
+    std::vector<std::pair<qint64, std::string>> keys;
+    while (accounts.next())
+        keys.emplace_back(accounts.value(0).toLongLong(),
+                          SyncStore::NameKey(accounts.value(1).toString().toStdString()));
+    for (const auto& [id, key] : keys)
+        run(db, "UPDATE accounts SET name_key = ? WHERE id = ?", {text(key), id});
+}
+
 }  // namespace
+
+std::unique_ptr<SyncStore> SyncStore::Open(const SyncStoreSpec& spec, const std::string& password,
+                                           Limits limits, std::string& error)
+{
+    std::unique_ptr<SyncStore> store;
+    if (spec.kind == SyncStoreSpec::Kind::Sqlite)
+        store = std::make_unique<SqliteSyncStore>(spec.path, limits);
+    else
+        store = std::make_unique<PostgresSyncStore>(spec, password, limits);
+    if (!store->prepare(error))
+        store.reset();
+    return store;
+}
+
+SyncStore::SyncStore(Limits limits, const std::string& connectionPrefix, bool checkIdleConnections)
+    : m_limits(limits),
+      m_pool(
+          connectionPrefix,
+          [this](const QString& name, std::string& error) { return connect(name, error); },
+          limits.connections, checkIdleConnections)
+{
+}
+
+SyncStore::~SyncStore() = default;
+
+template <typename Work>
+auto SyncStore::withConnection(Work work, bool quiet)
+{
+    std::optional<SyncConnectionPool::Lease> lease;
+    try {
+        lease.emplace(m_pool.Acquire());
+        return work(lease->database());
+    } catch (const std::exception& e) {
+        if (lease)
+            lease->discard();
+        if (!quiet)
+            std::cerr << "ledgerwick-syncd: store: " << e.what() << std::endl;
+        throw;
+    }
+}
+
+bool SyncStore::prepare(std::string& error)
+{
+    try {
+        withConnection(
+            [this](QSqlDatabase& db) {
+                Transaction transaction(db, beginWrite());
+                for (const std::string& statement : schemaLock())
+                    execute(db, statement);
+                const int version = layoutVersion(db);
+                if (version > kSchemaVersion)
+                    throw std::runtime_error(
+                        "the store was made by a newer ledgerwick-syncd (layout " +
+                        std::to_string(version) + ")");
+                if (version < kSchemaVersion)
+                    upgradeLayout(db, version);
+                transaction.commit();
+            },
+            true);  // the caller reports it
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+int SyncStore::layoutVersion(QSqlDatabase& db)
+{
+    const QStringList tables = db.tables();
+    if (tables.contains(QStringLiteral("store_version"))) {
+        QSqlQuery query = run(db, "SELECT max(version) FROM store_version");
+        return query.next() ? query.value(0).toInt() : 0;
+    }
+    // The first server's layout had no version table.
+    return tables.contains(QStringLiteral("accounts")) ? 1 : 0;
+}
+
+void SyncStore::upgradeLayout(QSqlDatabase& db, int version)
+{
+    if (version == 0) {
+        for (const std::string& statement : createTables())
+            execute(db, statement);
+    } else {
+        // The first layout: names become unique by a key column that PostgreSQL
+        // can hold too, filled below.
+        execute(db, "ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''");
+        execute(db, "CREATE TABLE store_version (version INTEGER NOT NULL)");
+    }
+    fillNameKeys(db);
+    execute(db, "CREATE UNIQUE INDEX IF NOT EXISTS accounts_name_key ON accounts (name_key)");
+    run(db, "DELETE FROM store_version");
+    run(db, "INSERT INTO store_version (version) VALUES (?)", {kSchemaVersion});
+}
 
 template <typename Reply>
 bool SyncStore::refused(Auth auth, Reply unknown, Reply wrong, Reply failed, Reply& reply)
@@ -152,41 +235,11 @@ bool SyncStore::refused(Auth auth, Reply unknown, Reply wrong, Reply failed, Rep
     return true;
 }
 
-SyncStore::SyncStore(Limits limits) : m_limits(limits) {}
-
-SyncStore::~SyncStore()
+bool SyncStore::IsDigest(const std::string& value)
 {
-    sqlite3_close_v2(m_db);
-}
-
-bool SyncStore::Open(const std::string& path, std::string& error)
-{
-    const mode_t previous = umask(077);
-    const int rc = sqlite3_open_v2(
-        path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
-    umask(previous);
-    if (rc != SQLITE_OK) {
-        error = m_db ? sqlite3_errmsg(m_db) : "cannot open the store";
+    if (value.size() != 32)
         return false;
-    }
-    try {
-        sqlite3_busy_timeout(m_db, 10000);
-        execute(m_db, "PRAGMA journal_mode = WAL;");
-        execute(m_db, kSchema);
-        chmod(path.c_str(), S_IRUSR | S_IWUSR);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    return true;
-}
-
-bool SyncStore::IsDigest(const std::string& text)
-{
-    if (text.size() != 32)
-        return false;
-    for (char c : text)
+    for (char c : value)
         if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f'))
             return false;
     return true;
@@ -211,25 +264,40 @@ std::string SyncStore::CleanName(const std::string& name)
     return clean;
 }
 
-SyncStore::Auth SyncStore::authenticate(const std::string& name, const std::string& digest,
-                                        std::int64_t& id)
+std::string SyncStore::NameKey(const std::string& cleanName)
 {
+    std::string key = cleanName;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+SyncStore::Auth SyncStore::authenticate(const std::string& name, const std::string& digest,
+                                        std::int64_t& id, std::string* storedSecret)
+{
+    const std::string clean = CleanName(name);
+    if (clean.empty())
+        return Auth::Unknown;
     std::string secret;
     try {
-        const std::string clean = CleanName(name);
-        if (clean.empty())
+        const bool found = withConnection([&](QSqlDatabase& db) {
+            QSqlQuery query = run(db, "SELECT id, secret FROM accounts WHERE name_key = ?",
+                                  {text(NameKey(clean))});
+            if (!query.next())
+                return false;
+            id = query.value(0).toLongLong();
+            secret = query.value(1).toString().toStdString();
+            return true;
+        });
+        if (!found)
             return Auth::Unknown;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Statement query(m_db, "SELECT id, secret FROM accounts WHERE name = ?");
-        query.bind(1, clean);
-        if (!query.step())
-            return Auth::Unknown;
-        id = query.integer(0);
-        secret = query.text(1);
     } catch (const std::exception&) {
         return Auth::Failed;
     }
-    // The slow hash runs outside the lock, so one check does not hold up the others.
+    // The slow hash runs with no connection held, so one check does not hold up the others.
+    if (storedSecret)
+        *storedSecret = secret;
     return PasswordHash::Verify(digest, secret) ? Auth::Ok : Auth::Wrong;
 }
 
@@ -258,12 +326,14 @@ int SyncStore::GetAllUploadDate(const std::string& name, const std::string& dige
     if (refused<int>(authenticate(name, digest, id), -1, -2, -3, refusal))
         return refusal;
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Statement query(m_db,
-                        "SELECT upload_date FROM uploads WHERE account_id = ? ORDER BY id DESC");
-        query.bind(1, id);
-        while (query.step())
-            dates.push_back(query.text(0));
+        withConnection([&](QSqlDatabase& db) {
+            QSqlQuery query = run(db,
+                                  "SELECT upload_date FROM uploads WHERE account_id = ?"
+                                  " ORDER BY upload_date DESC",
+                                  {qint64(id)});
+            while (query.next())
+                dates.push_back(query.value(0).toString().toStdString());
+        });
     } catch (const std::exception&) {
         dates.clear();
         return -3;
@@ -281,34 +351,25 @@ std::int64_t SyncStore::GetUserData(const std::string& name, const std::string& 
     if (refused<std::int64_t>(authenticate(name, digest, id), -1, -2, -3, refusal))
         return refusal;
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Statement query(m_db,
-                        "SELECT payload FROM uploads WHERE account_id = ? AND upload_date = ?");
-        query.bind(1, id).bind(2, uploadDate);
-        if (!query.step())
-            return -5;
-        payload = query.blob(0);
+        return withConnection([&](QSqlDatabase& db) -> std::int64_t {
+            // The size is looked at first: a payload beyond the limit is never fetched.
+            QSqlQuery query = run(db,
+                                  "SELECT length(payload), CASE WHEN length(payload) <= ? THEN"
+                                  " payload END FROM uploads WHERE account_id = ? AND"
+                                  " upload_date = ?",
+                                  {qint64(m_limits.maxUploadBytes), qint64(id), text(uploadDate)});
+            if (!query.next())
+                return -5;
+            if (query.value(0).toLongLong() > m_limits.maxUploadBytes)
+                return -4;
+            const QByteArray bytes = query.value(1).toByteArray();
+            payload.assign(bytes.begin(), bytes.end());
+            return std::int64_t(payload.size());
+        });
     } catch (const std::exception&) {
         payload.clear();
         return -3;
     }
-    return std::int64_t(payload.size());
-}
-
-std::string SyncStore::nextUploadDate(std::int64_t accountId)
-{
-    // Dates are the uploads' keys: a second upload within the same second is
-    // dated one second after the newest, so dates stay unique and ascending.
-    std::time_t now = std::time(nullptr);
-    Statement newest(m_db, "SELECT max(upload_date) FROM uploads WHERE account_id = ?");
-    newest.bind(1, accountId);
-    if (newest.step()) {
-        const std::string latest = newest.text(0);
-        const std::time_t latestTime = latest.empty() ? 0 : parseTime(latest);
-        if (latestTime >= now)
-            now = latestTime + 1;
-    }
-    return formatTime(now);
 }
 
 std::string SyncStore::UploadUserData(const std::string& name, const std::string& digest,
@@ -324,25 +385,39 @@ std::string SyncStore::UploadUserData(const std::string& name, const std::string
     if (!data || size <= 0 || iSize != size || size > m_limits.maxUploadBytes)
         return "-4";
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Transaction transaction(m_db);
-        const std::string date = nextUploadDate(id);
-        Statement insert(m_db,
-                         "INSERT INTO uploads (account_id, upload_date, ip, mac, client_version,"
-                         " remark, size, payload) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(1, id).bind(2, date).bind(3, ip).bind(4, mac).bind(5, clientVersion);
-        insert.bind(6, remark).bind(7, size).bindBlob(8, data, size);
-        insert.step();
-        Statement prune(m_db,
-                        "DELETE FROM uploads WHERE account_id = ?1 AND id NOT IN (SELECT id FROM"
-                        " uploads WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2)");
-        prune.bind(1, id).bind(2, std::int64_t(m_limits.keepUploads));
-        prune.step();
-        transaction.commit();
-        return date;
+        return storeUpload(id, ip, mac, clientVersion, remark, data, size);
     } catch (const std::exception&) {
         return "-5";
     }
+}
+
+std::string SyncStore::storeUpload(std::int64_t id, const std::string& ip, const std::string& mac,
+                                   const std::string& clientVersion, const std::string& remark,
+                                   const unsigned char* data, std::int64_t size)
+{
+    return withConnection([&](QSqlDatabase& db) {
+        // The upload, its date and the pruning of the oldest land together or not at all.
+        Transaction transaction(db, beginWrite());
+        if (*lockAccount()) {
+            QSqlQuery held = run(db, lockAccount(), {qint64(id)});
+            if (!held.next())
+                return std::string("-5");  // the account was removed meanwhile
+        }
+        const std::string date = nextUploadDate(db, id);
+        const QByteArray payload =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+        run(db,
+            "INSERT INTO uploads (account_id, upload_date, ip, mac, client_version, remark, size,"
+            " payload) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {qint64(id), text(date), text(ip), text(mac), text(clientVersion), text(remark),
+             qint64(size), payload});
+        run(db,
+            "DELETE FROM uploads WHERE account_id = ? AND id NOT IN (SELECT id FROM uploads"
+            " WHERE account_id = ? ORDER BY upload_date DESC LIMIT ?)",
+            {qint64(id), qint64(id), qint64(m_limits.keepUploads)});
+        transaction.commit();
+        return date;
+    });
 }
 
 std::string SyncStore::DeleteData(const std::string& name, const std::string& digest,
@@ -352,28 +427,37 @@ std::string SyncStore::DeleteData(const std::string& name, const std::string& di
     std::string refusal;
     if (refused<std::string>(authenticate(name, digest, id), "-1", "-2", "-3", refusal))
         return refusal;
+    if (deleteFlag < 0 || deleteFlag > 2)
+        return "-4";
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (deleteFlag == 0) {
-            Statement all(m_db, "DELETE FROM uploads WHERE account_id = ?");
-            all.bind(1, id).step();
-        } else if (deleteFlag == 1) {
-            Statement one(m_db, "DELETE FROM uploads WHERE account_id = ? AND upload_date = ?");
-            one.bind(1, id).bind(2, uploadDate).step();
-            if (sqlite3_changes(m_db) == 0)
-                return "-4";
-        } else if (deleteFlag == 2) {
-            Statement older(m_db,
-                            "DELETE FROM uploads WHERE account_id = ?1 AND id <> (SELECT"
-                            " max(id) FROM uploads WHERE account_id = ?1)");
-            older.bind(1, id).step();
-        } else {
-            return "-4";
-        }
+        return deleteUploads(id, uploadDate, deleteFlag);
     } catch (const std::exception&) {
         return "-3";
     }
-    return "0";
+}
+
+std::string SyncStore::deleteUploads(std::int64_t id, const std::string& uploadDate, int deleteFlag)
+{
+    return withConnection([&](QSqlDatabase& db) {
+        if (deleteFlag == 0) {
+            run(db, "DELETE FROM uploads WHERE account_id = ?", {qint64(id)});
+        } else if (deleteFlag == 1) {
+            const QSqlQuery one = run(db,
+                                      "DELETE FROM uploads WHERE account_id = ? AND"
+                                      " upload_date = ?",
+                                      {qint64(id), text(uploadDate)});
+            if (one.numRowsAffected() <= 0)
+                return std::string("-4");
+        } else {
+            // All but the newest; one statement, so a concurrent upload is kept or
+            // counted as the newest, never half of each.
+            run(db,
+                "DELETE FROM uploads WHERE account_id = ? AND upload_date <> (SELECT"
+                " max(upload_date) FROM uploads WHERE account_id = ?)",
+                {qint64(id), qint64(id)});
+        }
+        return std::string("0");
+    });
 }
 
 std::string SyncStore::UserRegister(const std::string& name, const std::string& digest,
@@ -383,20 +467,37 @@ std::string SyncStore::UserRegister(const std::string& name, const std::string& 
     const std::string clean = CleanName(name);
     if (clean.empty() || !IsDigest(digest))
         return "-3";
-    const std::string secret = PasswordHash::Make(digest, m_limits.hashIterations);
+    const QString key = text(NameKey(clean));
+    const auto taken = [&](QSqlDatabase& db) {
+        return run(db, "SELECT 1 FROM accounts WHERE name_key = ?", {key}).next();
+    };
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Statement exists(m_db, "SELECT 1 FROM accounts WHERE name = ?");
-        exists.bind(1, clean);
-        if (exists.step())
+        if (withConnection(taken))
             return "-2";
-        Statement insert(m_db,
-                         "INSERT INTO accounts (name, secret, ip, mac, client_version, created)"
-                         " VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, clean).bind(2, secret).bind(3, ip).bind(4, mac).bind(5, clientVersion);
-        insert.bind(6, formatTime(std::time(nullptr))).step();
     } catch (const std::exception&) {
         return "-1";
+    }
+    const std::string secret = PasswordHash::Make(digest, m_limits.hashIterations);
+    try {
+        // Quiet: a name registered meanwhile through another server ends here too.
+        withConnection(
+            [&](QSqlDatabase& db) {
+                run(db,
+                    "INSERT INTO accounts (name, name_key, secret, ip, mac, client_version, "
+                    "created)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {text(clean), key, text(secret), text(ip), text(mac), text(clientVersion),
+                     text(formatTime(std::time(nullptr)))});
+            },
+            true);
+    } catch (const std::exception&) {
+        // Another server may have registered the name a moment ago: the unique
+        // key let only one of them in.
+        try {
+            return withConnection(taken) ? "-2" : "-1";
+        } catch (const std::exception&) {
+            return "-1";
+        }
     }
     return "1";
 }
@@ -405,22 +506,28 @@ std::string SyncStore::ChangePassword(const std::string& name, const std::string
                                       const std::string& newDigest)
 {
     std::int64_t id = 0;
-    std::string refusal;
-    if (refused<std::string>(authenticate(name, oldDigest, id), "-3", "-2", "-1", refusal))
+    std::string refusal, before;
+    if (refused<std::string>(authenticate(name, oldDigest, id, &before), "-3", "-2", "-1", refusal))
         return refusal;
     if (!IsDigest(newDigest))
         return "-3";
     const std::string secret = PasswordHash::Make(newDigest, m_limits.hashIterations);
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Statement update(m_db, "UPDATE accounts SET secret = ? WHERE id = ?");
-        update.bind(1, secret).bind(2, id).step();
-        if (sqlite3_changes(m_db) == 0)
-            return "-3";
+        return withConnection([&](QSqlDatabase& db) {
+            // Only while the secret is still the one the old password matched: of
+            // two changes made with it at the same moment, the second finds it gone.
+            const QSqlQuery update = run(db,
+                                         "UPDATE accounts SET secret = ? WHERE id = ? AND"
+                                         " secret = ?",
+                                         {text(secret), qint64(id), text(before)});
+            if (update.numRowsAffected() > 0)
+                return std::string("0");
+            const bool exists = run(db, "SELECT 1 FROM accounts WHERE id = ?", {qint64(id)}).next();
+            return std::string(exists ? "-2" : "-3");
+        });
     } catch (const std::exception&) {
         return "-1";
     }
-    return "0";
 }
 
 std::string SyncStore::UnRegisterSynUser(const std::string& name, const std::string& digest)
@@ -430,13 +537,12 @@ std::string SyncStore::UnRegisterSynUser(const std::string& name, const std::str
     if (refused<std::string>(authenticate(name, digest, id), "-3", "-2", "-1", refusal))
         return refusal;
     try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Transaction transaction(m_db);
-        Statement uploads(m_db, "DELETE FROM uploads WHERE account_id = ?");
-        uploads.bind(1, id).step();
-        Statement account(m_db, "DELETE FROM accounts WHERE id = ?");
-        account.bind(1, id).step();
-        transaction.commit();
+        withConnection([&](QSqlDatabase& db) {
+            Transaction transaction(db, beginWrite());
+            run(db, "DELETE FROM uploads WHERE account_id = ?", {qint64(id)});
+            run(db, "DELETE FROM accounts WHERE id = ?", {qint64(id)});
+            transaction.commit();
+        });
     } catch (const std::exception&) {
         return "-1";
     }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "syncconnectionpool.h"
 
-// The accounts and uploads of ledgerwick-syncd in an SQLite database of its own.
-// Every operation first authenticates the account and then touches only that
-// account's rows, so one account can never read, list or delete another's
-// uploads. The answers are the reply codes installations read:
+struct SyncStoreSpec;
+
+// The accounts and uploads of ledgerwick-syncd in a database over Qt Sql: an
+// SQLite file (SqliteSyncStore) or a PostgreSQL database (PostgresSyncStore),
+// the same tables in both. Every request is answered from the database alone,
+// so any number of server processes may serve one database. Every operation
+// first authenticates the account and then touches only that account's rows,
+// so one account can never read, list or delete another's uploads. The
+// answers are the reply codes installations read:
 //   account check       "-1" unknown account, "0" wrong password, "1" accepted
 //   upload list count   -1 unknown, -2 wrong password, -3 store failure
 //   download size       -1, -2, -3 as above, -4 refused, -5 no upload of that date
@@ -30,15 +35,18 @@ public:
         int keepUploads = 10;
         std::int64_t maxUploadBytes = 256LL * 1024 * 1024;
         int hashIterations = 100000;
+        int connections = 16;  // store connections open at once in this process
     };
 
-    explicit SyncStore(Limits limits);
-    ~SyncStore();
+    // The store `spec` names, with its tables created or brought up to date;
+    // null with `error` when it cannot be opened. `password` is for PostgreSQL
+    // (empty: libpq's PGPASSWORD or ~/.pgpass).
+    static std::unique_ptr<SyncStore> Open(const SyncStoreSpec& spec, const std::string& password,
+                                           Limits limits, std::string& error);
+
+    virtual ~SyncStore();
     SyncStore(const SyncStore&) = delete;
     SyncStore& operator=(const SyncStore&) = delete;
-
-    // Opens or creates the store (readable by its owner only).
-    bool Open(const std::string& path, std::string& error);
 
     std::string CheckUser(const std::string& name, const std::string& digest);
     int GetAllUploadDate(const std::string& name, const std::string& digest,
@@ -62,16 +70,52 @@ public:
     static bool IsDigest(const std::string& text);
     // Names are trimmed; 1 to 64 characters, no control characters.
     static std::string CleanName(const std::string& name);
+    // The key names are unique by: ASCII letters folded to lower case.
+    static std::string NameKey(const std::string& cleanName);
+
+    // The table layout this server writes into the store's version table.
+    static constexpr int kSchemaVersion = 2;
+
+protected:
+    SyncStore(Limits limits, const std::string& connectionPrefix, bool checkIdleConnections);
+
+    // Adds the connection `name` of this store's driver and opens it; false with `error`.
+    virtual bool connect(const QString& name, std::string& error) = 0;
+    // Starts a transaction that writes, holding what keeps concurrent writers apart.
+    virtual const char* beginWrite() const = 0;
+    // Statements run once in a write transaction before the layout is read
+    // (for example a lock that keeps two starting servers apart).
+    virtual std::vector<std::string> schemaLock() const = 0;
+    // The tables of an empty store, in the current layout (the unique index on
+    // accounts.name_key is added by the base).
+    virtual std::vector<std::string> createTables() const = 0;
+    // A statement holding the account's row until the transaction ends, so that
+    // uploads of one account are dated one after another; empty when the write
+    // transaction already excludes every other writer.
+    virtual const char* lockAccount() const = 0;
+
+    // Creates or migrates the tables; false with `error`.
+    bool prepare(std::string& error);
 
 private:
+    static int layoutVersion(QSqlDatabase& db);
+    void upgradeLayout(QSqlDatabase& db, int version);
+
     enum class Auth { Unknown, Wrong, Ok, Failed };
-    Auth authenticate(const std::string& name, const std::string& digest, std::int64_t& id);
+    Auth authenticate(const std::string& name, const std::string& digest, std::int64_t& id,
+                      std::string* storedSecret = nullptr);
     // True when `auth` refuses the request; `reply` then holds its code.
     template <typename Reply>
     static bool refused(Auth auth, Reply unknown, Reply wrong, Reply failed, Reply& reply);
-    std::string nextUploadDate(std::int64_t accountId);
+    // Runs `work` on a connection leased to this thread; a connection that
+    // failed is dropped, and the failure logged (unless `quiet`) and passed on.
+    template <typename Work>
+    auto withConnection(Work work, bool quiet = false);
+    std::string storeUpload(std::int64_t id, const std::string& ip, const std::string& mac,
+                            const std::string& clientVersion, const std::string& remark,
+                            const unsigned char* data, std::int64_t size);
+    std::string deleteUploads(std::int64_t id, const std::string& uploadDate, int deleteFlag);
 
     Limits m_limits;
-    sqlite3* m_db = nullptr;
-    std::mutex m_mutex;
+    SyncConnectionPool m_pool;
 };

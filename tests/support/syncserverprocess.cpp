@@ -1,18 +1,28 @@
 #include "support/syncserverprocess.h"
 
+#include <sys/prctl.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
-#include <sys/prctl.h>
 
 #include "sync/synreplyreading.h"
 #include "sync/synsoapclient.h"
 #include "users/passworddigest.h"
 
 SyncServerProcess::SyncServerProcess(const QStringList& extraArguments)
+{
+    start(storePath(), extraArguments);
+}
+
+SyncServerProcess::SyncServerProcess(const QString& storeSpec, const QStringList& extraArguments)
+{
+    start(storeSpec, extraArguments);
+}
+
+void SyncServerProcess::start(const QString& storeSpec, const QStringList& extraArguments)
 {
     const QString portFile = m_dir.filePath(QStringLiteral("port"));
     QStringList arguments{QStringLiteral("--host"),
@@ -22,7 +32,7 @@ SyncServerProcess::SyncServerProcess(const QStringList& extraArguments)
                           QStringLiteral("--port-file"),
                           portFile,
                           QStringLiteral("--store"),
-                          storePath(),
+                          storeSpec,
                           QStringLiteral("--hash-iterations"),
                           QStringLiteral("2000")};
     arguments += extraArguments;

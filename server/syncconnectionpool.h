@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The store's Qt Sql connections, shared by the serving threads. A Qt Sql
+// connection belongs to one thread: a lease pulls an idle connection into the
+// calling thread and its end pushes it back to no thread, so a connection is
+// only ever used by the thread that holds it. At most `maxOpen` connections are
+// open at once (a shared database server has a connection budget); a caller
+// waits for a free one. A connection that failed is closed, never handed out
+// again, so a database that went away and came back is reached afresh.
+class SyncConnectionPool {
+public:
+    // Adds and opens the connection `name` in the calling thread; false with `error`.
+    using Opener = std::function<bool(const QString& name, std::string& error)>;
+
+    SyncConnectionPool(std::string prefix, Opener opener, int maxOpen, bool checkIdle);
+    ~SyncConnectionPool();
+    SyncConnectionPool(const SyncConnectionPool&) = delete;
+    SyncConnectionPool& operator=(const SyncConnectionPool&) = delete;
+
+    class Lease {
+    public:
+        Lease(Lease&& other) noexcept;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease();
+        QSqlDatabase& database() { return m_database; }
+        // The connection failed: close it instead of keeping it.
+        void discard() { m_broken = true; }
+
+    private:
+        friend class SyncConnectionPool;
+        Lease(SyncConnectionPool* pool, QSqlDatabase database);
+        SyncConnectionPool* m_pool;
+        QSqlDatabase m_database;
+        bool m_broken = false;
+    };
+
+    // Throws std::runtime_error when no connection can be opened in time.
+    Lease Acquire();
+
+private:
+    struct Idle {
+        QSqlDatabase database;
+        std::chrono::steady_clock::time_point since;
+    };
+    void release(QSqlDatabase& database, bool broken);
+    static void close(QSqlDatabase& database);
+    bool stillAlive(QSqlDatabase& database);
+
+    const std::string m_prefix;
+    const Opener m_opener;
+    const int m_maxOpen;
+    const bool m_checkIdle;
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    std::vector<Idle> m_idle;
+    int m_open = 0;
+};
