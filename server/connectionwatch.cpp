@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <strings.h>
 
 #include "healthcounters.h"
 
@@ -23,11 +24,13 @@ ConnectionWatch::ConnectionWatch(struct soap* soap, int graceSeconds, std::int64
       m_health(health),
       m_receive(soap->frecv),
       m_send(soap->fsend),
+      m_parseHeader(soap->fparsehdr),
       m_previousUser(soap->user)
 {
     soap->user = this;
     soap->frecv = receive;
     soap->fsend = send;
+    soap->fparsehdr = parseHeader;
     soap->transfer_timeout = 0;  // the deadline here replaces it
 }
 
@@ -35,6 +38,7 @@ ConnectionWatch::~ConnectionWatch()
 {
     m_soap->frecv = m_receive;
     m_soap->fsend = m_send;
+    m_soap->fparsehdr = m_parseHeader;
     m_soap->user = m_previousUser;
     m_soap->recv_timeout = m_idle;
     m_soap->send_timeout = m_idle;
@@ -95,4 +99,12 @@ int ConnectionWatch::send(struct soap* soap, const char* data, std::size_t lengt
         length -= piece;
     }
     return SOAP_OK;
+}
+
+int ConnectionWatch::parseHeader(struct soap* soap, const char* key, const char* value)
+{
+    auto* watch = static_cast<ConnectionWatch*>(soap->user);
+    if (key && value && strcasecmp(key, "X-Forwarded-For") == 0)
+        watch->m_forwardedFor = value;
+    return watch->m_parseHeader(soap, key, value);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "stdsoap2.h"
 
@@ -28,6 +29,8 @@ public:
 
     bool Expired() const { return m_expired; }
     std::int64_t BytesIn() const { return m_in.bytes; }
+    // The request's X-Forwarded-For header, as it came (empty when there was none).
+    const std::string& ForwardedFor() const { return m_forwardedFor; }
 
 private:
     struct Direction {
@@ -40,6 +43,7 @@ private:
     int waitLimit(double left) const;
     static std::size_t receive(struct soap* soap, char* buffer, std::size_t length);
     static int send(struct soap* soap, const char* data, std::size_t length);
+    static int parseHeader(struct soap* soap, const char* key, const char* value);
 
     struct soap* m_soap;
     const double m_grace;
@@ -48,8 +52,10 @@ private:
     HealthCounters& m_health;
     std::size_t (*m_receive)(struct soap*, char*, std::size_t);
     int (*m_send)(struct soap*, const char*, std::size_t);
+    int (*m_parseHeader)(struct soap*, const char*, const char*);
     void* m_previousUser;
     Direction m_in;
     Direction m_out;
     bool m_expired = false;
+    std::string m_forwardedFor;
 };

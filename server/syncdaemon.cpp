@@ -43,9 +43,8 @@ std::string numericAddress(const sockaddr_storage& address)
 
 // The last address of an X-Forwarded-For list (the one our own proxy added),
 // or empty when it is not an address.
-std::string forwardedAddress(const char* header)
+std::string forwardedAddress(const std::string& list)
 {
-    std::string list = header ? header : "";
     const auto comma = list.rfind(',');
     std::string last = comma == std::string::npos ? list : list.substr(comma + 1);
     const auto first = last.find_first_not_of(' ');
@@ -206,7 +205,7 @@ void SyncDaemon::refuseBusy(struct soap* soap)
     soap->socket = SOAP_INVALID_SOCKET;
 }
 
-std::string SyncDaemon::clientAddress(struct soap* soap) const
+std::string SyncDaemon::clientAddress(struct soap* soap, const ConnectionWatch& watch) const
 {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
@@ -214,7 +213,7 @@ std::string SyncDaemon::clientAddress(struct soap* soap) const
         return {};
     const std::string address = numericAddress(peer);
     if (!m_options.trustedProxy.empty() && address == m_options.trustedProxy) {
-        const std::string forwarded = forwardedAddress(soap->proxy_from);
+        const std::string forwarded = forwardedAddress(watch.ForwardedFor());
         if (!forwarded.empty())
             return forwarded;
     }
@@ -255,7 +254,7 @@ void SyncDaemon::serveRequest(SyncService& connection, const ConnectionWatch& wa
         if (soap->error == SOAP_POST)
             soap_sender_fault(soap, "The request is not a SOAP envelope", nullptr);
     } else {
-        connection.SetClient(clientAddress(soap));
+        connection.SetClient(clientAddress(soap, watch));
         if (connection.dispatch() == SOAP_OK)
             return;
     }

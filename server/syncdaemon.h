@@ -37,7 +37,7 @@ public:
 private:
     void serveConnection(SyncService* connection);
     void serveRequest(SyncService& connection, const class ConnectionWatch& watch);
-    std::string clientAddress(struct soap* soap) const;
+    std::string clientAddress(struct soap* soap, const class ConnectionWatch& watch) const;
     void refuseBusy(struct soap* soap);
     void reportHealth();
 
