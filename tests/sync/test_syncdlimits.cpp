@@ -31,13 +31,8 @@ namespace {
 
 const QString kAlice = PasswordDigest::of(QStringLiteral("alice-pw"));
 
-QByteArray checkUser(const QByteArray& name, const QByteArray& forwardedFor = {})
+QByteArray post(const QByteArray& body, const QByteArray& forwardedFor = {})
 {
-    const QByteArray body =
-        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-        "xmlns:ns1=\"urn:LedgerwickIntf-ILedgerwick\"><SOAP-ENV:Body><ns1:CheckUser><UserName>" +
-        name + "</UserName><Password>" + kAlice.toLatin1() +
-        "</Password></ns1:CheckUser></SOAP-ENV:Body></SOAP-ENV:Envelope>";
     QByteArray head =
         "POST /LWWebService21.dll/soap/ILedgerwick HTTP/1.1\r\nHost: 127.0.0.1\r\n"
         "Content-Type: text/xml; charset=\"utf-8\"\r\n"
@@ -45,6 +40,16 @@ QByteArray checkUser(const QByteArray& name, const QByteArray& forwardedFor = {}
     if (!forwardedFor.isEmpty())
         head += "X-Forwarded-For: " + forwardedFor + "\r\n";
     return head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray checkUser(const QByteArray& name, const QByteArray& forwardedFor = {})
+{
+    return post("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                "xmlns:ns1=\"urn:LedgerwickIntf-ILedgerwick\"><SOAP-ENV:Body><ns1:CheckUser>"
+                "<UserName>" +
+                    name + "</UserName><Password>" + kAlice.toLatin1() +
+                    "</Password></ns1:CheckUser></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+                forwardedFor);
 }
 
 QByteArray exchange(int port, const QByteArray& request)
@@ -249,7 +254,7 @@ void TestSyncdLimits::healthLineCountsOnStandardError()
     QVERIFY(server.registerAccount("alice", "alice-pw"));
     SynSoapClient client(server.url());
     QVERIFY(client.CheckUser("alice", kAlice).ok);
-    QVERIFY(exchange(server.port(), checkUser("<broken")).contains("Fault"));
+    QVERIFY(exchange(server.port(), post("this is not XML")).contains("Fault"));
     auto held = heldConnection(server.port());
 
     const QString line =
