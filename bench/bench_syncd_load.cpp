@@ -136,9 +136,9 @@ public:
         if (!ok) {
             ++tally.errors[op];
             if (tally.firstErrors.size() < 2)
-                tally.firstErrors.push_back(QStringLiteral("%1 %2: %3")
-                                                .arg(m_name, OperationNames[op],
-                                                     m_client.LastError().left(200)));
+                tally.firstErrors.push_back(
+                    QStringLiteral("%1 %2: %3 %4")
+                        .arg(m_name, OperationNames[op], m_answer, m_client.LastError().left(200)));
         }
         return ok;
     }
@@ -168,6 +168,7 @@ public:
             const SynTextReply reply = m_client.UploadUserData(
                 m_name, m_digest, "127.0.0.1", {}, "bench", {}, m_payload.size(), m_payload);
             date = reply.text;
+            m_answer = QStringLiteral("answer ") + reply.text;
             return reply.ok && date.size() > 5;
         });
         if (!stored || deadline.hasExpired())
@@ -189,6 +190,7 @@ private:
     QString m_digest;
     SynSoapClient m_client;
     QByteArray m_payload;
+    QString m_answer;  // the service's reply code of a failed call
 };
 
 // Runs `step` on every household at once; the wall time in seconds.
@@ -278,7 +280,8 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     const int householdCount = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 200;
     const int rounds = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : 10;
-    const int records = argc > 3 ? std::max(1, QString(argv[3]).toInt()) : 20000;
+    // About 1 MB compressed.
+    const int records = argc > 3 ? std::max(1, QString(argv[3]).toInt()) : 5000;
 
     BenchLedger household;
     if (!household.Open() ||

@@ -64,6 +64,8 @@ std::string PasswordHash::Make(const std::string& digest, int iterations)
     std::ostringstream stored;
     stored << kScheme << '$' << iterations << '$' << toHex(salt) << '$'
            << toHex(derive(digest, salt, iterations));
+    // The account's next calls to this process need not pay the hash again.
+    VerifiedDigests::Instance().Add(stored.str(), digest);
     return stored.str();
 }
 

@@ -112,7 +112,10 @@ bool SyncDaemon::Start(std::string& error)
             return false;
         }
     }
-    if (!soap_valid_socket(m_listener->bind(m_options.host.c_str(), m_options.port, 128))) {
+    // A deep backlog: when many installations connect at once, a full one
+    // drops their connection attempts and each then waits a whole second to
+    // try again. The kernel caps it at net.core.somaxconn.
+    if (!soap_valid_socket(m_listener->bind(m_options.host.c_str(), m_options.port, 1024))) {
         char text[512] = {0};
         m_listener->soap_sprint_fault(text, sizeof text);
         error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port) + ": " +
