@@ -35,9 +35,9 @@
 
 #include "benchsupport.h"
 #include "householdledger.h"
-#include "syncdstores.h"
 #include "sync/synpayload.h"
 #include "sync/synsoapclient.h"
+#include "syncdstores.h"
 #include "users/passworddigest.h"
 
 namespace {
@@ -227,9 +227,8 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
     const double registerSeconds =
         inParallel(households, [](Household& household) { household.registerAccount(); });
     const QDeadlineTimer checkDeadline(PhaseLimitMs);
-    const double checkSeconds = inParallel(households, [&](Household& household) {
-        household.checkAndList(rounds, checkDeadline);
-    });
+    const double checkSeconds = inParallel(
+        households, [&](Household& household) { household.checkAndList(rounds, checkDeadline); });
     const QDeadlineTimer transferDeadline(PhaseLimitMs);
     const double transferSeconds = inParallel(
         households, [&](Household& household) { household.uploadAndDownload(transferDeadline); });
@@ -265,8 +264,9 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
                    .arg(percentile(all.latencyMs[op], 0.99), 9, 'f', 1);
     }
     const int downloads = int(count(Download)) - all.errors[Download];
-    out << "errors: " << errors << "; downloads compared byte for byte with their own upload: "
-        << downloads << ", of another household or altered: " << all.foreignData << "\n";
+    out << "errors: " << errors
+        << "; downloads compared byte for byte with their own upload: " << downloads
+        << ", of another household or altered: " << all.foreignData << "\n";
     for (const QString& error : all.firstErrors)
         out << "  first errors: " << error << "\n";
     out.flush();
@@ -298,8 +298,8 @@ int main(int argc, char* argv[])
     }
     out << "ledger: " << records << " records, payload " << ledger.size() / 1024
         << " KiB (+ the household's mark); " << householdCount << " households; " << rounds
-        << " check + list rounds each; load average at start " << load[0] << " " << load[1]
-        << " " << load[2] << " on " << std::thread::hardware_concurrency() << " cores\n";
+        << " check + list rounds each; load average at start " << load[0] << " " << load[1] << " "
+        << load[2] << " on " << std::thread::hardware_concurrency() << " cores\n";
     out.flush();
 
     for (const SyncdStores::Kind kind : {SyncdStores::Sqlite, SyncdStores::Postgres}) {
@@ -309,8 +309,8 @@ int main(int argc, char* argv[])
                 out << "\n== " << stores.Label() << ": skipped: " << stores.Why() << " ==\n";
                 break;
             }
-            runConfiguration(out, stores.Label(), stores.ServerArguments(), processes, householdCount,
-                             rounds, ledger);
+            runConfiguration(out, stores.Label(), stores.ServerArguments(), processes,
+                             householdCount, rounds, ledger);
         }
     }
     return 0;

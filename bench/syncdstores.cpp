@@ -7,9 +7,9 @@
 SyncdStores::SyncdStores(Kind kind) : m_kind(kind)
 {
     if (kind == Sqlite) {
-        m_arguments = {QStringLiteral("--store"),
-                       QStringLiteral("sqlite:") +
-                           QDir(m_folder.path()).filePath(QStringLiteral("store.db"))};
+        m_arguments = {
+            QStringLiteral("--store"),
+            QStringLiteral("sqlite:") + QDir(m_folder.path()).filePath(QStringLiteral("store.db"))};
         return;
     }
     m_postgres = std::make_unique<PostgresProcess>();

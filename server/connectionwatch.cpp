@@ -1,9 +1,9 @@
 #include "connectionwatch.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <strings.h>
 
 #include "healthcounters.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 RateLimiter::RateLimiter(int perMinute, int burst, std::size_t maxKeys)
-    : m_perSecond(perMinute / 60.0), m_burst(std::max(burst, 1)), m_maxKeys(std::max<std::size_t>(maxKeys, 1))
+    : m_perSecond(perMinute / 60.0),
+      m_burst(std::max(burst, 1)),
+      m_maxKeys(std::max<std::size_t>(maxKeys, 1))
 {
 }
 

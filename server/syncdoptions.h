@@ -15,13 +15,13 @@ struct SyncdOptions {
     std::string portFile;  // the bound port is written here once serving
     int keepUploads = 10;  // per account; older uploads are dropped
     std::int64_t maxUploadBytes = 256LL * 1024 * 1024;
-    int timeoutSeconds = 60;      // longest wait for any single read or write
-    int maxConnections = 64;      // served at once; more are refused with 503 at once
-    int hashIterations = 100000;  // PBKDF2 rounds for new password hashes
+    int timeoutSeconds = 60;           // longest wait for any single read or write
+    int maxConnections = 64;           // served at once; more are refused with 503 at once
+    int hashIterations = 100000;       // PBKDF2 rounds for new password hashes
     std::int64_t maxRequestBytes = 0;  // 0: what the largest upload needs
     int requestSeconds = 30;           // a request's (and a reply's) time before ...
     std::int64_t minRate = 16 * 1024;  // ... one more second per this many bytes
-    int addressRate = 600;  // requests a minute per client address (0: no limit)
+    int addressRate = 600;             // requests a minute per client address (0: no limit)
     int addressBurst = 120;
     int accountRate = 120;  // requests a minute per account (0: no limit)
     int accountBurst = 30;

@@ -87,16 +87,18 @@ int SyncService::UploadUserData(const std::string& UserName, const std::string& 
 int SyncService::DeleteData(const std::string& UserName, const std::string& Password,
                             const std::string& UploadDate, int DeleteFlag, std::string& return_)
 {
-    return guarded(
-        UserName, [&] { return_ = m_store.DeleteData(UserName, Password, UploadDate, DeleteFlag); });
+    return guarded(UserName, [&] {
+        return_ = m_store.DeleteData(UserName, Password, UploadDate, DeleteFlag);
+    });
 }
 
 int SyncService::UserRegister(const std::string& UserName, const std::string& Password,
                               const std::string& IP, const std::string& MAC,
                               const std::string& ClientVersion, std::string& return_)
 {
-    return guarded(
-        UserName, [&] { return_ = m_store.UserRegister(UserName, Password, IP, MAC, ClientVersion); });
+    return guarded(UserName, [&] {
+        return_ = m_store.UserRegister(UserName, Password, IP, MAC, ClientVersion);
+    });
 }
 
 int SyncService::ChangePassword(const std::string& UserName, const std::string& OldPassword,

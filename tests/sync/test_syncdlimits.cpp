@@ -44,12 +44,13 @@ QByteArray post(const QByteArray& body, const QByteArray& forwardedFor = {})
 
 QByteArray checkUser(const QByteArray& name, const QByteArray& forwardedFor = {})
 {
-    return post("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                "xmlns:ns1=\"urn:LedgerwickIntf-ILedgerwick\"><SOAP-ENV:Body><ns1:CheckUser>"
-                "<UserName>" +
-                    name + "</UserName><Password>" + kAlice.toLatin1() +
-                    "</Password></ns1:CheckUser></SOAP-ENV:Body></SOAP-ENV:Envelope>",
-                forwardedFor);
+    return post(
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:ns1=\"urn:LedgerwickIntf-ILedgerwick\"><SOAP-ENV:Body><ns1:CheckUser>"
+        "<UserName>" +
+            name + "</UserName><Password>" + kAlice.toLatin1() +
+            "</Password></ns1:CheckUser></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+        forwardedFor);
 }
 
 QByteArray exchange(int port, const QByteArray& request)
@@ -139,8 +140,8 @@ void TestSyncdLimits::accountRateRefusesThenServesAgain()
 
 void TestSyncdLimits::addressRateFollowsTheTrustedProxy()
 {
-    SyncServerProcess server({"--address-rate", "60", "--address-burst", "2", "--account-rate",
-                              "0", "--trusted-proxy", "127.0.0.1"});
+    SyncServerProcess server({"--address-rate", "60", "--address-burst", "2", "--account-rate", "0",
+                              "--trusted-proxy", "127.0.0.1"});
     QVERIFY2(server.isRunning(), qPrintable(server.output()));
     struct Step {
         QByteArray forwardedFor;
@@ -149,9 +150,12 @@ void TestSyncdLimits::addressRateFollowsTheTrustedProxy()
     // The proxy's own address appends the client's last; a forged first entry
     // does not give a client a fresh bucket, nor does a header that is no address.
     const QList<Step> steps = {
-        {"203.0.113.5", false},          {"198.51.100.1, 203.0.113.5", false},
-        {"10.9.9.9, 203.0.113.5", true}, {"203.0.113.6", false},
-        {"not-an-address", false},       {"", false},
+        {"203.0.113.5", false},
+        {"198.51.100.1, 203.0.113.5", false},
+        {"10.9.9.9, 203.0.113.5", true},
+        {"203.0.113.6", false},
+        {"not-an-address", false},
+        {"", false},
         {"garbage", true},
     };
     for (const Step& step : steps) {
@@ -175,7 +179,8 @@ void TestSyncdLimits::oversizedRequestRefusedServerGoesOn()
     SynSoapClient client(server.url());
     const QByteArray small(16 * 1024, 'a');
     const QByteArray large(200 * 1024, 'b');
-    const SynTextReply fits = client.UploadUserData("alice", kAlice, {}, {}, {}, {}, small.size(), small);
+    const SynTextReply fits =
+        client.UploadUserData("alice", kAlice, {}, {}, {}, {}, small.size(), small);
     QVERIFY2(fits.ok && fits.text.size() > 5, qPrintable(fits.text + client.LastError()));
     QVERIFY(!client.UploadUserData("alice", kAlice, {}, {}, {}, {}, large.size(), large).ok);
     QCOMPARE(client.GetAllUploadDate("alice", kAlice).iCount, 1);
