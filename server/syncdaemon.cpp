@@ -190,6 +190,7 @@ void SyncDaemon::reportHealth()
 // Called on the accepting thread, so it never waits: the answer fits in the
 // socket's buffer, and what the client already sent is read away so that the
 // close does not reset the connection before the client has read the answer.
+// Over TLS there is no handshake yet to answer in: the connection is closed.
 void SyncDaemon::refuseBusy(struct soap* soap)
 {
     ++m_health.refused;
