@@ -167,15 +167,15 @@ void SyncDaemon::Run()
         m_listener->soap->socket = SOAP_INVALID_SOCKET;  // the connection owns it now
         std::thread([this, connection] { serveConnection(connection); }).detach();
     }
-    std::fprintf(stderr, "ledgerwick-syncd: %s\n", m_health.Line(m_active).c_str());
+    reportHealth(true);  // the last counts, as the service stops
 }
 
-void SyncDaemon::reportHealth()
+void SyncDaemon::reportHealth(bool atOnce)
 {
     if (m_options.healthSeconds <= 0)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastHealth < std::chrono::seconds(m_options.healthSeconds))
+    if (!atOnce && now - m_lastHealth < std::chrono::seconds(m_options.healthSeconds))
         return;
     m_lastHealth = now;
     int open = 0;

@@ -39,7 +39,8 @@ private:
     void serveRequest(SyncService& connection, const class ConnectionWatch& watch);
     std::string clientAddress(struct soap* soap, const class ConnectionWatch& watch) const;
     void refuseBusy(struct soap* soap);
-    void reportHealth();
+    // The health line when its interval has passed, or at once.
+    void reportHealth(bool atOnce = false);
 
     const SyncdOptions& m_options;
     SyncStore& m_store;
