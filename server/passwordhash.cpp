@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "verifieddigests.h"
+
 namespace {
 
 constexpr int kSaltBytes = 16;
@@ -62,11 +64,15 @@ std::string PasswordHash::Make(const std::string& digest, int iterations)
     std::ostringstream stored;
     stored << kScheme << '$' << iterations << '$' << toHex(salt) << '$'
            << toHex(derive(digest, salt, iterations));
+    // The account's next calls to this process need not pay the hash again.
+    VerifiedDigests::Instance().Add(stored.str(), digest);
     return stored.str();
 }
 
 bool PasswordHash::Verify(const std::string& digest, const std::string& stored)
 {
+    if (VerifiedDigests::Instance().Contains(stored, digest))
+        return true;
     std::istringstream in(stored);
     std::string scheme, rounds, saltHex, hashHex;
     if (!std::getline(in, scheme, '$') || !std::getline(in, rounds, '$') ||
@@ -78,5 +84,8 @@ bool PasswordHash::Verify(const std::string& digest, const std::string& stored)
         expected.size() != size_t(kHashBytes))
         return false;
     const std::vector<unsigned char> actual = derive(digest, salt, iterations);
-    return CRYPTO_memcmp(actual.data(), expected.data(), kHashBytes) == 0;
+    if (CRYPTO_memcmp(actual.data(), expected.data(), kHashBytes) != 0)
+        return false;
+    VerifiedDigests::Instance().Add(stored, digest);
+    return true;
 }

@@ -52,8 +52,17 @@ bool SyncdOptions::Parse(int argc, char** argv, std::string& error)
         {"--keep", integer(keepUploads, 1, 1000)},
         {"--max-upload", integer(maxUploadBytes, 1024, 1024LL * 1024 * 1024)},
         {"--timeout", integer(timeoutSeconds, 1, 3600)},
-        {"--connections", integer(maxConnections, 1, 1024)},
+        {"--connections", integer(maxConnections, 1, 4096)},
         {"--hash-iterations", integer(hashIterations, 1000, 10000000)},
+        {"--max-request", integer(maxRequestBytes, 4096, 2LL * 1024 * 1024 * 1024)},
+        {"--request-time", integer(requestSeconds, 1, 3600)},
+        {"--min-rate", integer(minRate, 1, 1024LL * 1024 * 1024)},
+        {"--address-rate", integer(addressRate, 0, 1000000)},
+        {"--address-burst", integer(addressBurst, 1, 1000000)},
+        {"--account-rate", integer(accountRate, 0, 1000000)},
+        {"--account-burst", integer(accountBurst, 1, 1000000)},
+        {"--trusted-proxy", text(trustedProxy)},
+        {"--health-interval", integer(healthSeconds, 0, 86400)},
     };
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
@@ -86,6 +95,13 @@ bool SyncdOptions::Parse(int argc, char** argv, std::string& error)
     return true;
 }
 
+std::int64_t SyncdOptions::RequestLimit() const
+{
+    if (maxRequestBytes > 0)
+        return maxRequestBytes;
+    return maxUploadBytes / 3 * 4 + 1024 * 1024;
+}
+
 std::string SyncdOptions::Usage()
 {
     return "Usage: ledgerwick-syncd [options]\n"
@@ -113,9 +129,29 @@ std::string SyncdOptions::Usage()
            "                         service speaks HTTPS only\n"
            "  --keep N               uploads kept per account, oldest dropped (default 10)\n"
            "  --max-upload BYTES     largest compressed upload accepted (default 268435456)\n"
-           "  --timeout SECONDS      receive and send limit per connection (default 60)\n"
-           "  --connections N        connections served at once (default 32)\n"
            "  --hash-iterations N    PBKDF2 rounds for new password hashes (default 100000)\n"
+           "\n"
+           "Limits (each process keeps its own; 0 turns a rate off):\n"
+           "  --connections N        connections served at once; one more is answered\n"
+           "                         503 at once and closed (default 64)\n"
+           "  --max-request BYTES    largest request read (default: room for --max-upload\n"
+           "                         as base64 plus 1 MiB)\n"
+           "  --request-time SECONDS a request must arrive within SECONDS plus one second\n"
+           "  --min-rate BYTES       per BYTES it carries, or the client is dropped; the\n"
+           "                         reply leaves at the same pace (defaults 30 and 16384)\n"
+           "  --timeout SECONDS      longest wait for any single read or write (default 60)\n"
+           "  --address-rate N       requests a minute per client address (default 600)\n"
+           "  --address-burst N      of which at once (default 120)\n"
+           "  --account-rate N       requests a minute per account (default 120)\n"
+           "  --account-burst N      of which at once (default 30); a request beyond a\n"
+           "                         rate gets a SOAP fault before the store is touched\n"
+           "  --trusted-proxy ADDR   the reverse proxy (for example 127.0.0.1) whose\n"
+           "                         X-Forwarded-For header names the client address\n"
+           "  --health-interval SECONDS\n"
+           "                         a health line on standard error this often: requests,\n"
+           "                         errors, refused, dropped, bytes in and out, open\n"
+           "                         connections, counted since start (default 60; 0: none)\n"
+           "\n"
            "  -h, --help             show this text\n"
            "\n"
            "Installations use the address http(s)://HOST:PORT/LWWebService21.dll/soap/ILedgerwick\n"

@@ -3,14 +3,17 @@
 #include <cstring>
 #include <exception>
 
+#include "requestgate.h"
 #include "syncstore.h"
-
-namespace {
 
 // A failure the reply codes cannot express becomes a SOAP fault, never a crash.
 template <typename Operation>
-int guarded(struct soap* soap, Operation operation)
+int SyncService::guarded(const std::string& account, Operation operation)
 {
+    if (m_gate && !m_gate->Admit(m_client, account)) {
+        m_refused = true;
+        return soap_receiver_fault(soap, "Too many requests; try again later", nullptr);
+    }
     try {
         operation();
         return SOAP_OK;
@@ -19,13 +22,11 @@ int guarded(struct soap* soap, Operation operation)
     }
 }
 
-}  // namespace
-
-SyncService::SyncService(SyncStore& store) : m_store(store) {}
+SyncService::SyncService(SyncStore& store, RequestGate* gate) : m_store(store), m_gate(gate) {}
 
 ILedgerwickserviceService* SyncService::copy()
 {
-    auto* dup = new SyncService(m_store);
+    auto* dup = new SyncService(m_store, m_gate);
     soap_done(dup->soap);
     soap_copy_context(dup->soap, soap);
     return dup;
@@ -34,13 +35,13 @@ ILedgerwickserviceService* SyncService::copy()
 int SyncService::CheckUser(const std::string& UserName, const std::string& Password,
                            std::string& return_)
 {
-    return guarded(soap, [&] { return_ = m_store.CheckUser(UserName, Password); });
+    return guarded(UserName, [&] { return_ = m_store.CheckUser(UserName, Password); });
 }
 
 int SyncService::GetAllUploadDate(const std::string& UserName, const std::string& Password,
                                   ns1__GetAllUploadDateResponse& result)
 {
-    return guarded(soap, [&] {
+    return guarded(UserName, [&] {
         std::vector<std::string> dates;
         result.iCount = m_store.GetAllUploadDate(UserName, Password, dates);
         result.return_ = soap_new_ArrayOfstring(soap);
@@ -55,7 +56,7 @@ int SyncService::GetAllUploadDate(const std::string& UserName, const std::string
 int SyncService::GetUserData(const std::string& UserName, const std::string& Password,
                              const std::string& UploadDate, ns1__GetUserDataResponse& result)
 {
-    return guarded(soap, [&] {
+    return guarded(UserName, [&] {
         std::vector<unsigned char> payload;
         result.iSize = m_store.GetUserData(UserName, Password, UploadDate, payload);
         result.return_ = soap_new_xsd__base64Binary(soap);
@@ -75,7 +76,7 @@ int SyncService::UploadUserData(const std::string& UserName, const std::string& 
                                 const std::string& ClientVersion, const std::string& Remark,
                                 LONG64 iSize, xsd__base64Binary* UserDataFile, std::string& return_)
 {
-    return guarded(soap, [&] {
+    return guarded(UserName, [&] {
         const unsigned char* data = UserDataFile ? UserDataFile->__ptr : nullptr;
         const std::int64_t size = UserDataFile && UserDataFile->__ptr ? UserDataFile->__size : 0;
         return_ = m_store.UploadUserData(UserName, Password, IP, MAC, ClientVersion, Remark, iSize,
@@ -86,27 +87,29 @@ int SyncService::UploadUserData(const std::string& UserName, const std::string& 
 int SyncService::DeleteData(const std::string& UserName, const std::string& Password,
                             const std::string& UploadDate, int DeleteFlag, std::string& return_)
 {
-    return guarded(
-        soap, [&] { return_ = m_store.DeleteData(UserName, Password, UploadDate, DeleteFlag); });
+    return guarded(UserName, [&] {
+        return_ = m_store.DeleteData(UserName, Password, UploadDate, DeleteFlag);
+    });
 }
 
 int SyncService::UserRegister(const std::string& UserName, const std::string& Password,
                               const std::string& IP, const std::string& MAC,
                               const std::string& ClientVersion, std::string& return_)
 {
-    return guarded(
-        soap, [&] { return_ = m_store.UserRegister(UserName, Password, IP, MAC, ClientVersion); });
+    return guarded(UserName, [&] {
+        return_ = m_store.UserRegister(UserName, Password, IP, MAC, ClientVersion);
+    });
 }
 
 int SyncService::ChangePassword(const std::string& UserName, const std::string& OldPassword,
                                 const std::string& NewPassword, std::string& return_)
 {
-    return guarded(soap,
+    return guarded(UserName,
                    [&] { return_ = m_store.ChangePassword(UserName, OldPassword, NewPassword); });
 }
 
 int SyncService::UnRegisterSynUser(const std::string& UserName, const std::string& Password,
                                    std::string& return_)
 {
-    return guarded(soap, [&] { return_ = m_store.UnRegisterSynUser(UserName, Password); });
+    return guarded(UserName, [&] { return_ = m_store.UnRegisterSynUser(UserName, Password); });
 }

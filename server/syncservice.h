@@ -2,13 +2,21 @@
 
 #include "soapILedgerwickserviceService.h"
 
+class RequestGate;
 class SyncStore;
 
 // The eight operations of ILedgerwick on top of the store. One object serves one
-// connection; copy() makes the object for the next connection's thread.
+// connection; copy() makes the object for the next connection's thread. With a
+// gate, every operation first asks it whether the client and the account may go
+// on; a refused request gets a SOAP fault and never reaches the store.
 class SyncService : public ILedgerwickserviceService {
 public:
-    explicit SyncService(SyncStore& store);
+    explicit SyncService(SyncStore& store, RequestGate* gate = nullptr);
+
+    // The client address the gate counts this connection's requests against.
+    void SetClient(const std::string& address) { m_client = address; }
+    // True once a request of this connection was refused by the gate.
+    bool Refused() const { return m_refused; }
 
     ILedgerwickserviceService* copy() override;
 
@@ -33,5 +41,11 @@ public:
                           std::string& return_) override;
 
 private:
+    template <typename Operation>
+    int guarded(const std::string& account, Operation operation);
+
     SyncStore& m_store;
+    RequestGate* m_gate;
+    std::string m_client;
+    bool m_refused = false;
 };

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 
@@ -37,7 +38,6 @@ void SyncServerProcess::start(const QString& storeSpec, const QStringList& extra
     arguments += extraArguments;
     if (extraArguments.contains(QStringLiteral("--cert")))
         m_scheme = QStringLiteral("https");
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
     // A test that crashes takes its server with it.
     m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(executable(), arguments);
@@ -85,8 +85,29 @@ QString SyncServerProcess::storePath() const
 
 QString SyncServerProcess::output()
 {
-    m_output += QString::fromLocal8Bit(m_process.readAll());
-    return m_output;
+    m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+    return m_output + errorOutput();
+}
+
+QString SyncServerProcess::errorOutput()
+{
+    m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
+    return m_errors;
+}
+
+QString SyncServerProcess::waitForErrorLine(const QString& pattern, int timeoutMs)
+{
+    const QRegularExpression expression(pattern);
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        m_process.waitForReadyRead(100);
+        const QStringList lines = errorOutput().split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            if (expression.match(line).hasMatch())
+                return line;
+        }
+    } while (!deadline.hasExpired() && m_process.state() == QProcess::Running);
+    return {};
 }
 
 bool SyncServerProcess::registerAccount(const QString& name, const QString& password)

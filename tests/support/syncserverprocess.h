@@ -25,8 +25,14 @@ public:
     // with --cert).
     QString url() const;
     QString storePath() const;
-    // What the server printed, for failure messages.
+    // What the server printed (standard output, then standard error), for
+    // failure messages.
     QString output();
+    // What the server wrote to standard error so far (its health lines).
+    QString errorOutput();
+    // Waits until standard error holds a line matching `pattern`; that line, or
+    // empty after `timeoutMs`.
+    QString waitForErrorLine(const QString& pattern, int timeoutMs);
 
     // Registers an account through the service itself; true when it was created.
     bool registerAccount(const QString& name, const QString& password);
@@ -41,5 +47,6 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_output;
+    QString m_errors;
     QString m_scheme = QStringLiteral("http");
 };

@@ -88,8 +88,11 @@ QByteArray post(const QByteArray& body, const QByteArray& action = "CheckUser")
 
 void TestSyncServer::initTestCase()
 {
+    // Rates off: these cases make a thousand requests from one client on purpose
+    // (the rates have tests of their own).
     m_server = std::make_unique<SyncServerProcess>(
-        QStringList{"--keep", "3", "--max-upload", "4096", "--timeout", "2"});
+        QStringList{"--keep", "3", "--max-upload", "4096", "--timeout", "2", "--account-rate", "0",
+                    "--address-rate", "0"});
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->output()));
     QVERIFY(m_server->registerAccount("alice", "alice-pw"));
     QVERIFY(m_server->registerAccount("bob", "bob-pw"));

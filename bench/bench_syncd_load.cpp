@@ -1,0 +1,317 @@
+// Many households at once against ledgerwick-syncd on loopback: N household
+// threads (200 by default), each with its own synchronisation account, first
+// register, then check their account and list their uploads (the calls every
+// start and exit check makes), then upload a compressed ledger of about 1 MB
+// and download it again. Against one server process and against four (the
+// households spread round-robin over the four ports), on an SQLite store and,
+// where PostgreSQL is installed, on a PostgreSQL store.
+//
+// Reports requests per second per phase, p50 and p99 latency per operation,
+// errors, and whether every household got back exactly its own upload (each
+// payload carries its household's mark, compared byte for byte).
+//
+// The servers run with the default limits except two: the address rate is off
+// (every household comes from 127.0.0.1) and --connections is 256 (one process
+// holds all 200 households at once).
+//
+// Usage: bench_syncd_load [households] [check-and-list rounds] [ledger records]
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "benchsupport.h"
+#include "householdledger.h"
+#include "sync/synpayload.h"
+#include "sync/synsoapclient.h"
+#include "syncdstores.h"
+#include "users/passworddigest.h"
+
+namespace {
+
+// Every phase stops by itself after this long, finished or not.
+const int PhaseLimitMs = 180000;
+
+// One ledgerwick-syncd on a free loopback port, stopped when this goes.
+class Server {
+public:
+    Server(const QString& folder, int index, const QStringList& store)
+    {
+        const QString portFile = QDir(folder).filePath(QStringLiteral("port%1").arg(index));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(LEDGERWICK_SYNCD),
+                        QStringList{"--port", "0", "--port-file", portFile, "--address-rate", "0",
+                                    "--connections", "256", "--health-interval", "0"} +
+                            store);
+        const QDeadlineTimer deadline(20000);
+        while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+            QFile file(portFile);
+            if (file.open(QIODevice::ReadOnly))
+                m_port = file.readAll().trimmed().toInt();
+            QThread::msleep(20);
+        }
+    }
+    ~Server()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/LWWebService21.dll/soap/ILedgerwick")
+            .arg(m_port);
+    }
+    bool running() const { return m_port > 0; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+enum Operation { Register, Check, List, Upload, Download, OperationCount };
+const char* const OperationNames[] = {"register", "check", "list", "upload", "download"};
+
+struct Tally {
+    std::vector<double> latencyMs[OperationCount];
+    int errors[OperationCount] = {};
+    int foreignData = 0;  // a download that was not this household's own upload
+    std::vector<QString> firstErrors;
+
+    void merge(const Tally& other)
+    {
+        for (int op = 0; op < OperationCount; ++op) {
+            latencyMs[op].insert(latencyMs[op].end(), other.latencyMs[op].begin(),
+                                 other.latencyMs[op].end());
+            errors[op] += other.errors[op];
+        }
+        foreignData += other.foreignData;
+        for (const QString& error : other.firstErrors)
+            if (firstErrors.size() < 5)
+                firstErrors.push_back(error);
+    }
+};
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const size_t index = std::min(samples.size() - 1, size_t(p * double(samples.size())));
+    return samples[index];
+}
+
+class Household {
+public:
+    Household(int number, const QString& url, const QByteArray& ledger)
+        : m_name(QStringLiteral("household-%1").arg(number, 4, 10, QLatin1Char('0'))),
+          m_digest(PasswordDigest::of(m_name + QStringLiteral("-secret"))),
+          m_client(url),
+          m_payload(ledger + m_name.toLatin1())
+    {
+    }
+
+    template <typename Call>
+    bool timed(Operation op, Call call)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = call();
+        tally.latencyMs[op].push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (!ok) {
+            ++tally.errors[op];
+            if (tally.firstErrors.size() < 2)
+                tally.firstErrors.push_back(
+                    QStringLiteral("%1 %2: %3 %4")
+                        .arg(m_name, OperationNames[op], m_answer, m_client.LastError().left(200)));
+        }
+        return ok;
+    }
+
+    void registerAccount()
+    {
+        timed(Register, [this] {
+            return m_client.UserRegister(m_name, m_digest, "127.0.0.1", {}, "bench").text ==
+                   QStringLiteral("1");
+        });
+    }
+
+    void checkAndList(int rounds, const QDeadlineTimer& deadline)
+    {
+        for (int i = 0; i < rounds && !deadline.hasExpired(); ++i) {
+            timed(Check, [this] { return m_client.CheckUser(m_name, m_digest).text == "1"; });
+            timed(List, [this] { return m_client.GetAllUploadDate(m_name, m_digest).iCount >= 0; });
+        }
+    }
+
+    void uploadAndDownload(const QDeadlineTimer& deadline)
+    {
+        if (deadline.hasExpired())
+            return;
+        QString date;
+        const bool stored = timed(Upload, [&] {
+            const SynTextReply reply = m_client.UploadUserData(
+                m_name, m_digest, "127.0.0.1", {}, "bench", {}, m_payload.size(), m_payload);
+            date = reply.text;
+            m_answer = QStringLiteral("answer ") + reply.text;
+            return reply.ok && date.size() > 5;
+        });
+        if (!stored || deadline.hasExpired())
+            return;
+        timed(Download, [&] {
+            const SynDataReply reply = m_client.GetUserData(m_name, m_digest, date);
+            if (!reply.ok || reply.iSize != m_payload.size())
+                return false;
+            if (reply.data != m_payload)
+                ++tally.foreignData;
+            return true;
+        });
+    }
+
+    Tally tally;
+
+private:
+    QString m_name;
+    QString m_digest;
+    SynSoapClient m_client;
+    QByteArray m_payload;
+    QString m_answer;  // the service's reply code of a failed call
+};
+
+// Runs `step` on every household at once; the wall time in seconds.
+template <typename Step>
+double inParallel(std::vector<std::unique_ptr<Household>>& households, Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    threads.reserve(households.size());
+    for (auto& household : households)
+        threads.emplace_back([&household, &step] { step(*household); });
+    for (std::thread& thread : threads)
+        thread.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void runConfiguration(QTextStream& out, const QString& label, const QStringList& store,
+                      int processes, int householdCount, int rounds, const QByteArray& ledger)
+{
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<Server>> servers;
+    for (int i = 0; i < processes; ++i) {
+        servers.push_back(std::make_unique<Server>(folder.path(), i, store));
+        if (!servers.back()->running()) {
+            out << label << ": ledgerwick-syncd did not start\n";
+            return;
+        }
+    }
+    std::vector<std::unique_ptr<Household>> households;
+    for (int h = 0; h < householdCount; ++h)
+        households.push_back(
+            std::make_unique<Household>(h, servers[size_t(h % processes)]->url(), ledger));
+
+    const double registerSeconds =
+        inParallel(households, [](Household& household) { household.registerAccount(); });
+    const QDeadlineTimer checkDeadline(PhaseLimitMs);
+    const double checkSeconds = inParallel(
+        households, [&](Household& household) { household.checkAndList(rounds, checkDeadline); });
+    const QDeadlineTimer transferDeadline(PhaseLimitMs);
+    const double transferSeconds = inParallel(
+        households, [&](Household& household) { household.uploadAndDownload(transferDeadline); });
+
+    Tally all;
+    for (auto& household : households)
+        all.merge(household->tally);
+    auto count = [&](Operation op) { return double(all.latencyMs[op].size()); };
+    int errors = 0;
+    for (int op = 0; op < OperationCount; ++op)
+        errors += all.errors[op];
+
+    out << "\n== " << label << ": " << processes << " process(es), " << householdCount
+        << " households at once ==\n";
+    out << QString("phase              requests   seconds   requests/s\n");
+    auto phase = [&](const char* name, double requests, double seconds) {
+        out << QString("%1 %2 %3 %4\n")
+                   .arg(name, -16)
+                   .arg(requests, 10, 'f', 0)
+                   .arg(seconds, 9, 'f', 2)
+                   .arg(seconds > 0 ? requests / seconds : 0, 12, 'f', 1);
+    };
+    phase("register", count(Register), registerSeconds);
+    phase("check + list", count(Check) + count(List), checkSeconds);
+    phase("upload + download", count(Upload) + count(Download), transferSeconds);
+    out << QString("operation      calls   errors    p50 ms    p99 ms\n");
+    for (int op = 0; op < OperationCount; ++op) {
+        out << QString("%1 %2 %3 %4 %5\n")
+                   .arg(OperationNames[op], -10)
+                   .arg(count(Operation(op)), 9, 'f', 0)
+                   .arg(all.errors[op], 8)
+                   .arg(percentile(all.latencyMs[op], 0.50), 9, 'f', 1)
+                   .arg(percentile(all.latencyMs[op], 0.99), 9, 'f', 1);
+    }
+    const int downloads = int(count(Download)) - all.errors[Download];
+    out << "errors: " << errors
+        << "; downloads compared byte for byte with their own upload: " << downloads
+        << ", of another household or altered: " << all.foreignData << "\n";
+    for (const QString& error : all.firstErrors)
+        out << "  first errors: " << error << "\n";
+    out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int householdCount = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 200;
+    const int rounds = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : 10;
+    // About 1 MB compressed.
+    const int records = argc > 3 ? std::max(1, QString(argv[3]).toInt()) : 5000;
+
+    BenchLedger household;
+    if (!household.Open() ||
+        !HouseholdLedger(household.controller).Generate(records, QDate(2008, 12, 12)))
+        return 1;
+    const QByteArray ledger = SynPayload::CompressLedger(household.Path());
+    if (ledger.isEmpty())
+        return 1;
+    double load[3] = {0, 0, 0};
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
+            load[0] = -1;
+        std::fclose(file);
+    }
+    out << "ledger: " << records << " records, payload " << ledger.size() / 1024
+        << " KiB (+ the household's mark); " << householdCount << " households; " << rounds
+        << " check + list rounds each; load average at start " << load[0] << " " << load[1] << " "
+        << load[2] << " on " << std::thread::hardware_concurrency() << " cores\n";
+    out.flush();
+
+    for (const SyncdStores::Kind kind : {SyncdStores::Sqlite, SyncdStores::Postgres}) {
+        for (const int processes : {1, 4}) {
+            SyncdStores stores(kind);
+            if (!stores.Ready()) {
+                out << "\n== " << stores.Label() << ": skipped: " << stores.Why() << " ==\n";
+                break;
+            }
+            runConfiguration(out, stores.Label(), stores.ServerArguments(), processes,
+                             householdCount, rounds, ledger);
+        }
+    }
+    return 0;
+}
