@@ -217,7 +217,7 @@ void TestLanguage::mainMenuServesEveryCommand()
 {
     const QStringList handlers{
         "mmSwitchUserClick", "mmRefreshClick", "mmModifyClick", "mmDeleteClick", "mmPrintClick",
-        "mmBackupClick", "mmRestoreClick", "mmImportClick", "mmExportClick", "mmExitClick",
+        "mmBackupClick", "mmRestoreClick", "mmImportClick", "mmImportStatementClick", "mmExportClick", "mmExitClick",
         "mmShowExpenseTypeTreeClick", "mmShowScaleOrCurveClick", "mmShowGridLineClick",
         "mmAutoExpendClick", "mmFirstShowClick", "mmShowChildRecordsClick", "mmQueryClick",
         "mmStatClick", "mmStatByMonthClick", "mmContrastClick", "mmForecastClick",
