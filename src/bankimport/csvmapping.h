@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include "bankimport/csvtable.h"
+#include "bankimport/statementfile.h"
+
+// Which column of a CSV table holds what, and how its dates and amounts are written.
+// Columns count from 0; -1 means not mapped. The amount comes from `amountColumn`
+// (signed) or, when that is -1, from `incomeColumn` minus `payoutColumn` (a payout
+// column counts as money out whatever sign it is written with).
+struct CsvMapping {
+    bool firstRowIsHeader = true;
+    int dateColumn = -1, amountColumn = -1, incomeColumn = -1, payoutColumn = -1;
+    int categoryColumn = -1, accountColumn = -1, remarkColumn = -1;
+    QString dateFormat = QStringLiteral("yyyy-MM-dd");  // a QDate format
+    QChar decimalSeparator = QLatin1Char('.');          // '.' or ','; the other is a grouping mark
+
+    // The date formats offered to the user, the most common first.
+    static QStringList CommonDateFormats();
+    // A mapping guessed from the header's names (English and Chinese) and the cells' shapes.
+    static CsvMapping Guess(const CsvTable& table);
+};
+
+// Every row of the table as a statement line (the header row left out). A cell that
+// does not fit the mapping gives the line an error naming the line and the column;
+// a mapping without a date or an amount column gives the file an error.
+StatementFile MapCsv(const CsvTable& table, const CsvMapping& mapping);
