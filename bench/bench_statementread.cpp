@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     const auto report = [&](const char* name, const QByteArray& bytes, auto read) {
         int booked = 0;
         const double ms = MedianMs(runs, [&] { booked = read(bytes); });
-        out << QStringLiteral("%1: %2 lines (%3 MB) read and mapped in %4 ms, %5 bookable\n")
+        out << QStringLiteral("%1: %2 entries (%3 MB) read and mapped in %4 ms, %5 bookable\n")
                    .arg(QString::fromLatin1(name))
                    .arg(lines)
                    .arg(double(bytes.size()) / (1024 * 1024), 0, 'f', 1)

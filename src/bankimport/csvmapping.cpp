@@ -1,5 +1,6 @@
 #include "bankimport/csvmapping.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -9,14 +10,19 @@
 
 namespace {
 
-// How many data rows the guess looks at.
+// How many data rows the guess looks at, and how far down it looks for the header.
 const int sampleRows = 50;
+const int preambleSearchRows = 30;
 
+// The fields in the order their columns are looked for: the kind column before the
+// income and payout columns ("Debit/Credit" is no credit column), those before the
+// amount ("Debit amount" is no total).
 enum Field {
     DateField,
-    AmountField,
+    KindField,
     IncomeField,
     PayoutField,
+    AmountField,
     CategoryField,
     AccountField,
     RemarkField,
@@ -33,9 +39,10 @@ const std::array<QStringList, FieldCount>& headerNames()
                     QStringLiteral("value date"), QStringLiteral("datum"),
                     QStringLiteral("buchungstag"), QStringLiteral("日期"),
                     QStringLiteral("交易时间"), QStringLiteral("时间"), QStringLiteral("day")},
-        QStringList{QStringLiteral("amount"), QStringLiteral("betrag"), QStringLiteral("sum"),
-                    QStringLiteral("value"), QStringLiteral("金额"), QStringLiteral("交易额"),
-                    QStringLiteral("money")},
+        QStringList{QStringLiteral("debit credit"), QStringLiteral("credit debit"),
+                    QStringLiteral("dr cr"), QStringLiteral("cr dr"), QStringLiteral("in out"),
+                    QStringLiteral("type"), QStringLiteral("kind"), QStringLiteral("收/支"),
+                    QStringLiteral("收支"), QStringLiteral("借/贷"), QStringLiteral("借贷")},
         QStringList{QStringLiteral("income"), QStringLiteral("credit"), QStringLiteral("deposit"),
                     QStringLiteral("paid in"), QStringLiteral("money in"), QStringLiteral("收入"),
                     QStringLiteral("存入"), QStringLiteral("贷方")},
@@ -43,6 +50,9 @@ const std::array<QStringList, FieldCount>& headerNames()
                     QStringLiteral("expense"), QStringLiteral("paid out"),
                     QStringLiteral("money out"), QStringLiteral("支出"), QStringLiteral("取出"),
                     QStringLiteral("借方")},
+        QStringList{QStringLiteral("amount"), QStringLiteral("betrag"), QStringLiteral("sum"),
+                    QStringLiteral("value"), QStringLiteral("金额"), QStringLiteral("交易额"),
+                    QStringLiteral("money")},
         QStringList{QStringLiteral("category"), QStringLiteral("kategorie"), QStringLiteral("类别"),
                     QStringLiteral("分类")},
         QStringList{QStringLiteral("money type"), QStringLiteral("account"),
@@ -86,8 +96,55 @@ bool headerMatches(const QString& header, const QString& name)
     return headerWords(header).contains(QLatin1Char(' ') + name + QLatin1Char(' '));
 }
 
-// The columns the header's names give; -1 where no name fits.
-std::array<int, FieldCount> columnsByHeader(const QStringList& header)
+QString cellOf(const QStringList& row, int column)
+{
+    return column >= 0 && column < row.size() ? row[column] : QString();
+}
+
+// +1 for a cell that says income, -1 for one that says payout, nothing otherwise.
+std::optional<int> kindOf(const QString& cell)
+{
+    static const QStringList income{
+        QStringLiteral("收入"),   QStringLiteral("收"),      QStringLiteral("贷"),
+        QStringLiteral("贷方"),   QStringLiteral("存入"),    QStringLiteral("入账"),
+        QStringLiteral("credit"), QStringLiteral("cr"),      QStringLiteral("in"),
+        QStringLiteral("income"), QStringLiteral("deposit"), QStringLiteral("+")};
+    static const QStringList payout{
+        QStringLiteral("支出"),   QStringLiteral("支"),      QStringLiteral("借"),
+        QStringLiteral("借方"),   QStringLiteral("支取"),    QStringLiteral("出账"),
+        QStringLiteral("debit"),  QStringLiteral("dr"),      QStringLiteral("out"),
+        QStringLiteral("payout"), QStringLiteral("expense"), QStringLiteral("withdrawal"),
+        QStringLiteral("-")};
+    const QString word = cell.trimmed().toLower();
+    if (income.contains(word)) {
+        return 1;
+    }
+    if (payout.contains(word)) {
+        return -1;
+    }
+    return std::nullopt;
+}
+
+// A column whose cells mostly say income or payout: a "Type" column of other things
+// (money types, bank transaction codes) is no kind column.
+bool isKindColumn(const QList<QStringList>& rows, int column)
+{
+    int filled = 0;
+    int kinds = 0;
+    for (const QStringList& row : rows) {
+        const QString cell = cellOf(row, column);
+        if (!cell.trimmed().isEmpty()) {
+            ++filled;
+            kinds += kindOf(cell) ? 1 : 0;
+        }
+    }
+    return filled > 0 && kinds * 2 > filled;
+}
+
+// The columns the header's names give; -1 where no name fits. `rows` are the rows
+// below the header, to check a kind column against.
+std::array<int, FieldCount> columnsByHeader(const QStringList& header,
+                                            const QList<QStringList>& rows)
 {
     std::array<int, FieldCount> columns;
     columns.fill(-1);
@@ -95,7 +152,10 @@ std::array<int, FieldCount> columnsByHeader(const QStringList& header)
     for (int field = 0; field < FieldCount; ++field) {
         for (const QString& name : headerNames()[field]) {
             for (int column = 0; column < header.size() && columns[field] < 0; ++column) {
-                if (!taken[column] && headerMatches(header[column], name)) {
+                if (taken[column] || !headerMatches(header[column], name)) {
+                    continue;
+                }
+                if (field != KindField || isKindColumn(rows, column)) {
                     columns[field] = column;
                     taken[column] = true;
                 }
@@ -105,12 +165,24 @@ std::array<int, FieldCount> columnsByHeader(const QStringList& header)
             }
         }
     }
+    // Income without payout (or the other way) is a total's neighbour, not a pair.
+    if ((columns[IncomeField] < 0) != (columns[PayoutField] < 0)) {
+        columns[IncomeField] = columns[PayoutField] = -1;
+    }
+    if (columns[IncomeField] >= 0) {
+        columns[AmountField] = columns[KindField] = -1;
+    }
     return columns;
 }
 
-QString cellOf(const QStringList& row, int column)
+bool namesDateAndAmount(const std::array<int, FieldCount>& columns)
 {
-    return column >= 0 && column < row.size() ? row[column] : QString();
+    return columns[DateField] >= 0 && (columns[AmountField] >= 0 || columns[IncomeField] >= 0);
+}
+
+bool namesAny(const std::array<int, FieldCount>& columns)
+{
+    return std::any_of(columns.begin(), columns.end(), [](int column) { return column >= 0; });
 }
 
 // The common date format that reads the most of a column's non-empty cells; empty
@@ -204,8 +276,8 @@ public:
     RowMapper(const CsvTable& table, const CsvMapping& mapping)
         : m_mapping(mapping), m_pattern(mapping.dateFormat)
     {
-        if (mapping.firstRowIsHeader && !table.rows.isEmpty()) {
-            m_header = table.rows.first();
+        if (mapping.firstRowIsHeader && mapping.preambleRows < table.rows.size()) {
+            m_header = table.rows[mapping.preambleRows];
         }
     }
 
@@ -244,12 +316,12 @@ private:
     {
         const int column = m_mapping.dateColumn;
         if (Missing(row, column)) {
-            return StatementText::Message("StatementImport_CsvCellMissing", {ColumnName(column)});
+            return StatementText::Message("StatementRead_CsvCellMissing", {ColumnName(column)});
         }
         const QString cell = row[column];
         const std::optional<QDate> date = m_pattern.Parse(cell);
         if (!date) {
-            return StatementText::Message("StatementImport_CsvBadDate",
+            return StatementText::Message("StatementRead_CsvBadDate",
                                           {ColumnName(column), cell.trimmed(), m_pattern.Format()});
         }
         line.date = *date;
@@ -261,8 +333,7 @@ private:
     std::optional<Money> ReadMoney(const QStringList& row, int column, QString& problem) const
     {
         if (Missing(row, column)) {
-            problem =
-                StatementText::Message("StatementImport_CsvCellMissing", {ColumnName(column)});
+            problem = StatementText::Message("StatementRead_CsvCellMissing", {ColumnName(column)});
             return std::nullopt;
         }
         const QString cell = row[column].trimmed();
@@ -272,7 +343,7 @@ private:
         const std::optional<Money> money = StatementAmount::Parse(cell, m_mapping.decimalSeparator);
         if (!money) {
             problem =
-                StatementText::Message("StatementImport_CsvBadAmount", {ColumnName(column), cell});
+                StatementText::Message("StatementRead_CsvBadAmount", {ColumnName(column), cell});
         }
         return money;
     }
@@ -283,6 +354,9 @@ private:
         if (m_mapping.amountColumn >= 0) {
             const std::optional<Money> amount = ReadMoney(row, m_mapping.amountColumn, problem);
             line.amount = amount.value_or(Money());
+            if (problem.isEmpty() && m_mapping.kindColumn >= 0) {
+                problem = ApplyKind(row, line);
+            }
         } else {
             const auto income = m_mapping.incomeColumn >= 0
                                     ? ReadMoney(row, m_mapping.incomeColumn, problem)
@@ -294,9 +368,26 @@ private:
             line.amount = income.value_or(Money()) - (out < Money() ? -out : out);
         }
         if (problem.isEmpty() && line.amount.isZero()) {
-            problem = StatementText::Message("StatementImport_ZeroAmount");
+            problem = StatementText::Message("StatementRead_ZeroAmount");
         }
         return problem;
+    }
+
+    // A kind column decides the sign: banks that write one write the amount unsigned.
+    QString ApplyKind(const QStringList& row, StatementLine& line) const
+    {
+        const int column = m_mapping.kindColumn;
+        if (Missing(row, column)) {
+            return StatementText::Message("StatementRead_CsvCellMissing", {ColumnName(column)});
+        }
+        const std::optional<int> sign = kindOf(row[column]);
+        if (!sign) {
+            return StatementText::Message("StatementRead_CsvBadKind",
+                                          {ColumnName(column), row[column].trimmed()});
+        }
+        const Money size = line.amount < Money() ? -line.amount : line.amount;
+        line.amount = *sign > 0 ? size : -size;
+        return QString();
     }
 
     // "Food / Groceries" and "Food:Groceries" alike give "Food:Groceries".
@@ -332,29 +423,47 @@ CsvMapping CsvMapping::Guess(const CsvTable& table)
     if (table.rows.isEmpty()) {
         return mapping;
     }
-    const std::array<int, FieldCount> named = columnsByHeader(table.rows.first());
-    const bool anyNamed = named[DateField] >= 0 || named[AmountField] >= 0 ||
-                          named[IncomeField] >= 0 || named[PayoutField] >= 0;
-    mapping.firstRowIsHeader = anyNamed;
-    const QList<QStringList> rows = table.rows.mid(mapping.firstRowIsHeader ? 1 : 0, sampleRows);
+    // The header: the first of the first rows that names a date and an amount (banks
+    // put a summary above it), else the first row when it names anything.
+    std::array<int, FieldCount> named;
+    named.fill(-1);
+    int headerRow = -1;
+    for (int row = 0; row < std::min<qsizetype>(table.rows.size(), preambleSearchRows); ++row) {
+        named = columnsByHeader(table.rows[row], table.rows.mid(row + 1, sampleRows));
+        if (namesDateAndAmount(named)) {
+            headerRow = row;
+            break;
+        }
+    }
+    if (headerRow < 0) {
+        named = columnsByHeader(table.rows.first(), table.rows.mid(1, sampleRows));
+        headerRow = namesAny(named) ? 0 : -1;
+    }
+    mapping.firstRowIsHeader = headerRow >= 0;
+    if (headerRow >= 0) {
+        mapping.preambleRows = headerRow;
+    } else {
+        // Without a header, leading lines unlike the rest are the bank's summary.
+        while (mapping.preambleRows < table.rowProblems.size() &&
+               !table.rowProblems[mapping.preambleRows].isEmpty()) {
+            ++mapping.preambleRows;
+        }
+    }
+    const QList<QStringList> rows =
+        table.rows.mid(mapping.preambleRows + (mapping.firstRowIsHeader ? 1 : 0), sampleRows);
     int width = 0;
     for (const QStringList& row : rows) {
         width = std::max(width, int(row.size()));
     }
-    if (anyNamed) {
+    if (mapping.firstRowIsHeader) {
         mapping.dateColumn = named[DateField];
+        mapping.kindColumn = named[KindField];
         mapping.amountColumn = named[AmountField];
         mapping.incomeColumn = named[IncomeField];
         mapping.payoutColumn = named[PayoutField];
         mapping.categoryColumn = named[CategoryField];
         mapping.accountColumn = named[AccountField];
         mapping.remarkColumn = named[RemarkField];
-        if (mapping.amountColumn >= 0 && mapping.incomeColumn >= 0 && mapping.payoutColumn >= 0) {
-            mapping.amountColumn = -1;  // separate columns say more than a total beside them
-        }
-        if (mapping.amountColumn < 0 && (mapping.incomeColumn < 0 || mapping.payoutColumn < 0)) {
-            mapping.incomeColumn = mapping.payoutColumn = -1;
-        }
     }
     if (mapping.dateColumn < 0 || (mapping.amountColumn < 0 && mapping.incomeColumn < 0)) {
         CsvMapping shaped;
@@ -366,7 +475,7 @@ CsvMapping CsvMapping::Guess(const CsvTable& table)
             shaped.amountColumn != mapping.dateColumn) {
             mapping.amountColumn = shaped.amountColumn;
         }
-        if (!anyNamed) {
+        if (!mapping.firstRowIsHeader) {
             mapping.remarkColumn = shaped.remarkColumn;
         }
     }
@@ -388,15 +497,15 @@ StatementFile MapCsv(const CsvTable& table, const CsvMapping& mapping)
         return file;
     }
     if (mapping.dateColumn < 0) {
-        file.error = StatementText::Message("StatementImport_CsvNoDateColumn");
+        file.error = StatementText::Message("StatementRead_CsvNoDateColumn");
         return file;
     }
     if (mapping.amountColumn < 0 && mapping.incomeColumn < 0 && mapping.payoutColumn < 0) {
-        file.error = StatementText::Message("StatementImport_CsvNoAmountColumn");
+        file.error = StatementText::Message("StatementRead_CsvNoAmountColumn");
         return file;
     }
     const RowMapper mapper(table, mapping);
-    const int first = mapping.firstRowIsHeader ? 1 : 0;
+    const int first = mapping.preambleRows + (mapping.firstRowIsHeader ? 1 : 0);
     file.lines.reserve(table.rows.size());
     for (int i = first; i < table.rows.size(); ++i) {
         StatementLine line = mapper.Map(table.rows[i], table.sourceLines.value(i));
@@ -406,7 +515,7 @@ StatementFile MapCsv(const CsvTable& table, const CsvMapping& mapping)
         file.lines << line;
     }
     if (file.lines.isEmpty()) {
-        file.error = StatementText::Message("StatementImport_NoEntries");
+        file.error = StatementText::Message("StatementRead_NoEntries");
     }
     return file;
 }

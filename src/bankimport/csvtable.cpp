@@ -122,7 +122,7 @@ void markRaggedRows(CsvTable& table)
         if (row.size() != width && table.rowProblems[i].isEmpty()) {
             table.rowProblems[i] = StatementText::OnLine(
                 table.sourceLines[i],
-                StatementText::Message("StatementImport_CsvRaggedRow", {row.size(), width}));
+                StatementText::Message("StatementRead_CsvRaggedRow", {row.size(), width}));
         }
     }
 }
@@ -192,7 +192,7 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
     }
     csv_parser parser;
     if (csv_init(&parser, CSV_APPEND_NULL) != 0) {
-        table.error = StatementText::Message("StatementImport_CsvParserError");
+        table.error = StatementText::Message("StatementRead_CsvParserError");
         return table;
     }
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
@@ -217,7 +217,7 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
     csv_fini(&parser, Collector::cell, Collector::rowEnd, &collector);
     if (quoteOpenedOn > 0) {
         table.rowProblems.last() = StatementText::OnLine(
-            quoteOpenedOn, StatementText::Message("StatementImport_CsvQuoteOpen"));
+            quoteOpenedOn, StatementText::Message("StatementRead_CsvQuoteOpen"));
     }
     csv_free(&parser);
     markRaggedRows(table);

@@ -194,7 +194,7 @@ public:
                 StatementLine line;
                 line.sourceLine = entry.line;
                 line.error = StatementText::OnLine(
-                    entry.line, StatementText::Message("StatementImport_OfxEntryUnreadable"));
+                    entry.line, StatementText::Message("StatementRead_OfxEntryUnreadable"));
                 missed << line;
             }
         }
@@ -243,15 +243,15 @@ private:
         line.date = PostedDate(data, entry);
         QString problem;
         if (data.invtransactiontype_valid) {
-            problem = StatementText::Message("StatementImport_OfxNotBankEntry");
+            problem = StatementText::Message("StatementRead_OfxNotBankEntry");
         } else if (!line.date.isValid()) {
-            problem = StatementText::Message("StatementImport_OfxNoDate");
+            problem = StatementText::Message("StatementRead_OfxNoDate");
         } else if (!data.amount_valid) {
-            problem = StatementText::Message("StatementImport_OfxNoAmount");
+            problem = StatementText::Message("StatementRead_OfxNoAmount");
         } else {
             line.amount = Money::fromDouble(data.amount).roundedToCents();
             if (line.amount.isZero()) {
-                problem = StatementText::Message("StatementImport_ZeroAmount");
+                problem = StatementText::Message("StatementRead_ZeroAmount");
             }
         }
         if (!problem.isEmpty()) {
@@ -314,7 +314,7 @@ StatementFile ReadOfx(const QString& path)
     const QStringList lines = linesOf(*bytes);
     if (const std::optional<HeaderFault> fault = checkHeader(lines)) {
         file.error = StatementText::OnLine(
-            fault->line, StatementText::Message("StatementImport_OfxBadHeader", {fault->text}));
+            fault->line, StatementText::Message("StatementRead_OfxBadHeader", {fault->text}));
         return file;
     }
     OfxCollector collector(findEntries(lines));
@@ -327,7 +327,7 @@ StatementFile ReadOfx(const QString& path)
         const int result = libofx_proc_file(context, QFile::encodeName(path).constData(), OFX);
         libofx_free_context(context);
         if (result != 0 && collector.lines.isEmpty()) {
-            file.error = StatementText::Message("StatementImport_OfxUnreadable");
+            file.error = StatementText::Message("StatementRead_OfxUnreadable");
             return file;
         }
     }
@@ -336,7 +336,7 @@ StatementFile ReadOfx(const QString& path)
         file.lines.begin(), file.lines.end(),
         [](const StatementLine& a, const StatementLine& b) { return a.sourceLine < b.sourceLine; });
     if (file.lines.isEmpty()) {
-        file.error = StatementText::Message("StatementImport_NoEntries");
+        file.error = StatementText::Message("StatementRead_NoEntries");
     }
     return file;
 }

@@ -118,14 +118,14 @@ public:
         }
         EndSection();
         if (m_section == Section::None && m_file.error.isEmpty()) {
-            m_file.error = StatementText::Message("StatementImport_FileEmpty");
+            m_file.error = StatementText::Message("StatementRead_FileEmpty");
         }
         if (!m_file.error.isEmpty()) {
             return m_file;
         }
         BuildLines();
         if (m_file.lines.isEmpty()) {
-            m_file.error = StatementText::Message("StatementImport_NoEntries");
+            m_file.error = StatementText::Message("StatementRead_NoEntries");
         }
         return m_file;
     }
@@ -142,7 +142,7 @@ private:
         }
         if (m_section == Section::None) {
             m_file.error = StatementText::OnLine(
-                number, StatementText::Message("StatementImport_QifNoHeader", {line.left(40)}));
+                number, StatementText::Message("StatementRead_QifNoHeader", {line.left(40)}));
             return false;
         }
         const QChar field = line[0];
@@ -193,7 +193,7 @@ private:
             StatementLine note;
             note.sourceLine = m_sectionLine;
             note.error = StatementText::OnLine(
-                m_sectionLine, StatementText::Message("StatementImport_QifSectionSkipped",
+                m_sectionLine, StatementText::Message("StatementRead_QifSectionSkipped",
                                                       {m_sectionHeader, entries}));
             m_notes << note;
         }
@@ -349,17 +349,17 @@ private:
             return;
         }
         if (text.isEmpty()) {
-            line.error = StatementText::OnLine(
-                number, StatementText::Message("StatementImport_QifNoAmount"));
+            line.error =
+                StatementText::OnLine(number, StatementText::Message("StatementRead_QifNoAmount"));
             return;
         }
         const std::optional<Money> amount = StatementAmount::Parse(text, m_decimal);
         if (!amount) {
             line.error = StatementText::OnLine(
-                number, StatementText::Message("StatementImport_QifBadAmount", {text}));
+                number, StatementText::Message("StatementRead_QifBadAmount", {text}));
         } else if (amount->isZero()) {
             line.error =
-                StatementText::OnLine(number, StatementText::Message("StatementImport_ZeroAmount"));
+                StatementText::OnLine(number, StatementText::Message("StatementRead_ZeroAmount"));
         } else {
             line.amount = *amount;
         }
@@ -372,12 +372,12 @@ private:
         line.account = entry.account;
         if (entry.date.isEmpty()) {
             line.error = StatementText::OnLine(entry.line,
-                                               StatementText::Message("StatementImport_QifNoDate"));
+                                               StatementText::Message("StatementRead_QifNoDate"));
         } else if (const std::optional<QDate> date = DateOf(entry.date)) {
             line.date = *date;
         } else {
             line.error = StatementText::OnLine(
-                entry.line, StatementText::Message("StatementImport_QifBadDate", {entry.date}));
+                entry.line, StatementText::Message("StatementRead_QifBadDate", {entry.date}));
         }
         return line;
     }
@@ -423,7 +423,7 @@ private:
         rest.remark = Remark(entry.payee, entry.memo);
         rest.error = StatementText::OnLine(
             entry.line,
-            StatementText::Message("StatementImport_QifSplitsDoNotAddUp",
+            StatementText::Message("StatementRead_QifSplitsDoNotAddUp",
                                    {QVariant::fromValue(splitTotal), QVariant::fromValue(*total)}));
         m_file.lines << rest;
     }

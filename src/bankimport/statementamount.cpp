@@ -94,6 +94,26 @@ std::optional<QString> wholeDigits(const QString& whole, QChar groupMark)
     return groups.join(QString());
 }
 
+// The amount of whole digits and fraction digits, rounded to four decimals, halves
+// away from zero; nothing beyond what 64 bits hold with four decimals.
+std::optional<Money> toMoney(const QString& whole, const QString& fraction, bool negative)
+{
+    if (whole.size() > 13) {
+        return std::nullopt;
+    }
+    qint64 raw = 0;
+    for (const QChar c : whole) {
+        raw = raw * 10 + (c.unicode() - '0');
+    }
+    for (int i = 0; i < 4; ++i) {
+        raw = raw * 10 + (i < fraction.size() ? fraction[i].unicode() - '0' : 0);
+    }
+    if (fraction.size() > 4 && fraction[4] >= QLatin1Char('5')) {
+        ++raw;
+    }
+    return Money::fromRaw(negative ? -raw : raw);
+}
+
 }  // namespace
 
 std::optional<Money> StatementAmount::Parse(QStringView text, QChar decimalSeparator)
@@ -120,9 +140,7 @@ std::optional<Money> StatementAmount::Parse(QStringView text, QChar decimalSepar
     if (!digits) {
         return std::nullopt;
     }
-    const QString plain = (negative ? QStringLiteral("-") : QString()) + *digits +
-                          (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
-    return Money::parse(plain);
+    return toMoney(*digits, fraction, negative);
 }
 
 QChar StatementAmount::GuessDecimalSeparator(const QStringList& samples)
@@ -132,7 +150,8 @@ QChar StatementAmount::GuessDecimalSeparator(const QStringList& samples)
     int commaRead = 0;
     int pointLooking = 0;
     int commaLooking = 0;
-    for (const QString& sample : samples) {
+    // A thousand amounts tell as much as a whole file.
+    for (const QString& sample : samples.mid(0, 1000)) {
         const QString cell = sample.trimmed();
         if (cell.isEmpty()) {
             continue;

@@ -19,13 +19,13 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, QString
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = StatementText::Message("StatementImport_FileUnreadable",
+        *error = StatementText::Message("StatementRead_FileUnreadable",
                                         {QFileInfo(path).fileName(), file.errorString()});
         return std::nullopt;
     }
     QByteArray bytes = file.read(maxBytes);
     if (file.error() != QFileDevice::NoError) {
-        *error = StatementText::Message("StatementImport_FileUnreadable",
+        *error = StatementText::Message("StatementRead_FileUnreadable",
                                         {QFileInfo(path).fileName(), file.errorString()});
         return std::nullopt;
     }
@@ -39,13 +39,13 @@ std::optional<QByteArray> StatementReader::Load(const QString& path, QString* er
     const QFileInfo info(path);
     if (!info.isFile()) {
         *error =
-            StatementText::Message("StatementImport_FileUnreadable", {info.fileName(), QString()});
+            StatementText::Message("StatementRead_FileUnreadable", {info.fileName(), QString()});
         return std::nullopt;
     }
     // The size is checked before reading and again on what was read, so that a file
     // that grows meanwhile is not read whole either.
     if (info.size() > limit) {
-        *error = StatementText::Message("StatementImport_FileTooLarge",
+        *error = StatementText::Message("StatementRead_FileTooLarge",
                                         {megabytes(info.size()), megabytes(limit)});
         return std::nullopt;
     }
@@ -54,12 +54,12 @@ std::optional<QByteArray> StatementReader::Load(const QString& path, QString* er
         return std::nullopt;
     }
     if (bytes->size() > limit) {
-        *error = StatementText::Message("StatementImport_FileTooLarge",
+        *error = StatementText::Message("StatementRead_FileTooLarge",
                                         {megabytes(bytes->size()), megabytes(limit)});
         return std::nullopt;
     }
     if (bytes->trimmed().isEmpty()) {
-        *error = StatementText::Message("StatementImport_FileEmpty");
+        *error = StatementText::Message("StatementRead_FileEmpty");
         return std::nullopt;
     }
     return bytes;
@@ -72,12 +72,12 @@ StatementFormat StatementReader::Detect(const QString& path, QString* error)
         return StatementFormat::Unknown;
     }
     if (head->trimmed().isEmpty()) {
-        *error = StatementText::Message("StatementImport_FileEmpty");
+        *error = StatementText::Message("StatementRead_FileEmpty");
         return StatementFormat::Unknown;
     }
     const StatementFormat format = DetectStatementFormat(*head, path);
     if (format == StatementFormat::Unknown) {
-        *error = StatementText::Message("StatementImport_UnknownFormat");
+        *error = StatementText::Message("StatementRead_UnknownFormat");
     }
     return format;
 }

@@ -20,5 +20,5 @@ QString StatementText::Message(const char* key, const QVariantList& values)
 
 QString StatementText::OnLine(int line, const QString& text)
 {
-    return Message("StatementImport_OnLine", {line, text});
+    return Message("StatementRead_OnLine", {line, text});
 }

@@ -79,6 +79,9 @@ private slots:
     void csvDelimiters_data();
     void csvDelimiters();
     void csvWithoutHeaderIsGuessedByShape();
+    void csvHeaderGuesses_data();
+    void csvHeaderGuesses();
+    void csvPaymentAppWithSummaryAndKindColumn();
     void csvRaggedRows();
     void csvQuoteLeftOpen();
     void csvBadCellsNameLineAndColumn();
@@ -290,6 +293,66 @@ void TestStatementReaders::csvWithoutHeaderIsGuessedByShape()
     QCOMPARE(file.lines.size(), 2);
     QCOMPARE(file.lines[1].date, QDate(2024, 1, 15));
     QCOMPARE(file.lines[1].sourceLine, 2);
+}
+
+void TestStatementReaders::csvHeaderGuesses_data()
+{
+    // Columns as date, amount, income, payout, kind, category, account, remark.
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::newRow("debit and credit amounts")
+        << "Date,Description,Debit Amount,Credit Amount,Balance"
+        << "2024-01-01,x,3.00,,10.00" << QList<int>{0, -1, 3, 2, -1, -1, -1, 1};
+    QTest::newRow("a money type is no kind")
+        << "Date,Type,Money type,Category,Amount,Remark"
+        << "2024-01-01,Payout,Cash,Food,3.00,x" << QList<int>{0, 4, -1, -1, 1, 3, 2, 5};
+    QTest::newRow("bank codes are no kind")
+        << "Transaction Date,Transaction Type,Transaction Description,Value"
+        << "2024-01-01,DD,Gym,-30.00" << QList<int>{0, 3, -1, -1, -1, -1, -1, 2};
+    QTest::newRow("chinese bank") << "记账日期,交易金额,余额,对方户名,摘要"
+                                  << "2024-01-01,-3.00,10.00,张三,转账"
+                                  << QList<int>{0, 1, -1, -1, -1, -1, -1, 4};
+}
+
+void TestStatementReaders::csvHeaderGuesses()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, row);
+    QFETCH(QList<int>, columns);
+    const CsvTable table =
+        CsvReader::Read((header + "\n" + row + "\n").toUtf8(), CsvEncoding::Utf8, ',');
+    const CsvMapping m = CsvMapping::Guess(table);
+    QVERIFY(m.firstRowIsHeader);
+    QCOMPARE((QList<int>{m.dateColumn, m.amountColumn, m.incomeColumn, m.payoutColumn, m.kindColumn,
+                         m.categoryColumn, m.accountColumn, m.remarkColumn}),
+             columns);
+}
+
+void TestStatementReaders::csvPaymentAppWithSummaryAndKindColumn()
+{
+    // A payment app's export: a summary above the table, unsigned amounts with a
+    // currency sign and a column saying income or payout.
+    const StatementFile file = StatementReader::Read(
+        write("app.csv",
+              QStringLiteral("微信支付账单明细\n"
+                             "起始时间：[2024-01-01 00:00:00] 终止时间：[2024-01-31 23:59:59]\n"
+                             "----------------------微信支付账单明细列表--------------------\n"
+                             "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态\n"
+                             "2024-01-03 12:01:22,商户消费,面包店,早餐,支出,¥12.50,零钱,支付成功\n"
+                             "2024-01-05 09:00:00,转账,李四,/,收入,¥200.00,零钱,已收钱\n"
+                             "2024-01-06 10:00:00,零钱提现,银行,/,/,¥50.00,零钱,提现已到账\n")
+                  .toUtf8()));
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.lines.size(), 3);
+    QCOMPARE(file.lines[0].sourceLine, 5);
+    QCOMPARE(file.lines[0].date, QDate(2024, 1, 3));
+    QCOMPARE(file.lines[0].amount, money("-12.5"));
+    QCOMPARE(file.lines[0].remark, QStringLiteral("面包店"));
+    QCOMPARE(file.lines[1].amount, money("200"));
+    QVERIFY(file.lines[1].error.isEmpty());
+    QCOMPARE(file.lines[2].error,
+             QStringLiteral("Line 7: Column 5 (收/支): \"/\" says neither income nor payout."));
 }
 
 void TestStatementReaders::csvRaggedRows()
