@@ -18,9 +18,11 @@ QString megabytes(qint64 bytes)
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = StatementText::Message("StatementRead_FileUnreadable",
-                                        {QFileInfo(path).fileName(), file.errorString()});
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (!opened || !QFileInfo(path).isFile()) {
+        *error = StatementText::Message(
+            "StatementRead_FileUnreadable",
+            {QFileInfo(path).fileName(), opened ? QString() : file.errorString()});
         return std::nullopt;
     }
     QByteArray bytes = file.read(maxBytes);
@@ -37,11 +39,6 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, QString
 std::optional<QByteArray> StatementReader::Load(const QString& path, QString* error, qint64 limit)
 {
     const QFileInfo info(path);
-    if (!info.isFile()) {
-        *error =
-            StatementText::Message("StatementRead_FileUnreadable", {info.fileName(), QString()});
-        return std::nullopt;
-    }
     // The size is checked before reading and again on what was read, so that a file
     // that grows meanwhile is not read whole either.
     if (info.size() > limit) {

@@ -97,6 +97,7 @@ private slots:
     void ofxXml();
     void ofxBrokenHeader_data();
     void ofxBrokenHeader();
+    void ofxDamagedBodies();
 
     // --- QIF --------------------------------------------------------------
     void qifBankWithAccountAndSplits();
@@ -310,6 +311,9 @@ void TestStatementReaders::csvHeaderGuesses_data()
     QTest::newRow("bank codes are no kind")
         << "Transaction Date,Transaction Type,Transaction Description,Value"
         << "2024-01-01,DD,Gym,-30.00" << QList<int>{0, 3, -1, -1, -1, -1, -1, 2};
+    QTest::newRow("our own export, chinese")
+        << "收支,类别,账户,金额,日期,备注" << "支出,餐饮,现金,12.00,2024-01-01,午饭"
+        << QList<int>{4, 3, -1, -1, 0, 1, 2, 5};
     QTest::newRow("chinese bank") << "记账日期,交易金额,余额,对方户名,摘要"
                                   << "2024-01-01,-3.00,10.00,张三,转账"
                                   << QList<int>{0, 1, -1, -1, -1, -1, -1, 4};
@@ -561,6 +565,31 @@ void TestStatementReaders::ofxBrokenHeader()
     const StatementFile file = ReadOfx(write("broken.ofx", bytes));
     QCOMPARE(file.error, expected);
     QVERIFY(file.lines.isEmpty());
+}
+
+void TestStatementReaders::ofxDamagedBodies()
+{
+    // libofx reads what follows a sound header: damage there may cost lines, never
+    // the program, and a transaction it skips is still named.
+    const QByteArray sound(sgmlStatement);
+    const int bodyStart = int(sound.indexOf("<OFX>"));
+    QRandomGenerator random(20240105);
+    for (int round = 0; round < 60; ++round) {
+        QByteArray bytes = sound;
+        for (int c = 1 + random.bounded(10); c > 0; --c) {
+            const int at = bodyStart + random.bounded(int(bytes.size()) - bodyStart);
+            if (random.bounded(2) == 0) {
+                bytes.insert(at, "<>/\n\x01\xff"[random.bounded(6)]);
+            } else {
+                bytes.remove(at, 1 + random.bounded(10));
+            }
+        }
+        const StatementFile file = ReadOfx(write("damaged.ofx", bytes));
+        QVERIFY(!file.error.isEmpty() || !file.lines.isEmpty());
+        for (const StatementLine& line : file.lines) {
+            QVERIFY(!line.error.isEmpty() || (line.date.isValid() && !line.amount.isZero()));
+        }
+    }
 }
 
 void TestStatementReaders::qifBankWithAccountAndSplits()
