@@ -66,9 +66,8 @@ QString CategoryMapping::PathOf(const QString& type, const QString& code) const
     const Category* category = ByCode(type, code);
     while (category) {
         names.prepend(category->name);
-        category = category->parentCode == QLatin1String("0")
-                       ? nullptr
-                       : ByCode(type, category->parentCode);
+        category = category->parentCode == QLatin1String("0") ? nullptr
+                                                              : ByCode(type, category->parentCode);
     }
     return names.join(QLatin1Char(':'));
 }

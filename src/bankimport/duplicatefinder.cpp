@@ -11,8 +11,7 @@ QString DuplicateFinder::Key(const QString& dateText, const QString& type, Money
 {
     // Records store amounts with two decimals and remarks trimmed: compare as stored.
     return dateText + QLatin1Char('\x1f') + type + QLatin1Char('\x1f') +
-           QString::number(amount.roundedToCents().raw()) + QLatin1Char('\x1f') +
-           remark.trimmed();
+           QString::number(amount.roundedToCents().raw()) + QLatin1Char('\x1f') + remark.trimmed();
 }
 
 void DuplicateFinder::LoadLedger(const QString& userName, const QDate& first, const QDate& last)
@@ -21,13 +20,13 @@ void DuplicateFinder::LoadLedger(const QString& userName, const QDate& first, co
     if (!first.isValid() || !last.isValid()) {
         return;
     }
-    auto rows = m_controller.ReadRows(
-        QStringLiteral("select dDate,cType,fMoney,cRemark from EXPENSE "
-                       "where cUserName=? and dDate>=? and dDate<=?"),
-        {userName, DateText::fromDate(first), DateText::fromDate(last)});
+    auto rows =
+        m_controller.ReadRows(QStringLiteral("select dDate,cType,fMoney,cRemark from EXPENSE "
+                                             "where cUserName=? and dDate>=? and dDate<=?"),
+                              {userName, DateText::fromDate(first), DateText::fromDate(last)});
     while (rows->Next()) {
-        m_seen.insert(Key(rows->Text(0), rows->Text(1), Money::fromVariant(rows->Value(2)),
-                          rows->Text(3)));
+        m_seen.insert(
+            Key(rows->Text(0), rows->Text(1), Money::fromVariant(rows->Value(2)), rows->Text(3)));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "bankimport/statementimport.h"
 
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "backup/databasebackup.h"
@@ -54,7 +54,8 @@ void StatementImport::Load(const QString& ledgerUser, const QList<StatementLine>
         line.source = source;
         line.type = source.amount > Money() ? incomeKind : payoutKind;
         if (line.source.error.isEmpty() && !source.date.isValid()) {
-            line.source.error = m_controller.SystemMessage(QStringLiteral("StatementImport_NoDate"));
+            line.source.error =
+                m_controller.SystemMessage(QStringLiteral("StatementImport_NoDate"));
         }
         if (line.source.error.isEmpty() && source.amount.roundedToCents().isZero()) {
             line.source.error =
@@ -159,8 +160,8 @@ void StatementImport::FindDuplicates()
     finder.LoadLedger(m_ledgerUser, first, last);
     for (Line& line : m_lines) {
         if (line.source.error.isEmpty()) {
-            line.duplicate = finder.IsDuplicate(line.source.date, line.type,
-                                                AbsoluteAmount(line), line.source.remark);
+            line.duplicate = finder.IsDuplicate(line.source.date, line.type, AbsoluteAmount(line),
+                                                line.source.remark);
         }
     }
 }
@@ -301,9 +302,8 @@ void StatementImport::AskForOtherLedger()
 {
     const QString loggedIn =
         m_controller.CurrentUser ? m_controller.CurrentUser->cUserName : QString();
-    if (m_ledgerUser != loggedIn &&
-        !m_controller.ShowYesNo(
-            m_controller.SystemMessage(QStringLiteral("Main_btnOKClick_NotIsCurrentUser")))) {
+    if (m_ledgerUser != loggedIn && !m_controller.ShowYesNo(m_controller.SystemMessage(
+                                        QStringLiteral("Main_btnOKClick_NotIsCurrentUser")))) {
         throw SilentAbort();
     }
 }
@@ -340,10 +340,10 @@ StatementImport::Summary StatementImport::BookInTransaction(Summary summary)
             continue;
         }
         const CategorySource& source = m_categories.at(line.category);
-        codes.insert(line.category,
-                     source.create ? m_ourCategories->CreatePath(source.type, source.name,
-                                                                 summary.categoriesCreated)
-                                   : source.code);
+        codes.insert(line.category, source.create
+                                        ? m_ourCategories->CreatePath(source.type, source.name,
+                                                                      summary.categoriesCreated)
+                                        : source.code);
     }
 
     QSqlQuery insert(m_controller.Connection());

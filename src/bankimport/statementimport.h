@@ -39,7 +39,7 @@ public:
 
     struct Line {
         StatementLine source;
-        QString type;  // "0" income, "1" payout
+        QString type;       // "0" income, "1" payout
         int category = -1;  // position in Categories()
         int account = -1;   // position in Accounts()
         bool duplicate = false;

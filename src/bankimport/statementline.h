@@ -5,13 +5,17 @@
 
 #include "core/money.h"
 
-// One line of a bank statement or another program's file, as a reader gives it.
+// One entry read from a bank's or another program's statement file, before it is
+// mapped to this ledger's categories and money types. Every text is plain text as
+// the file holds it; nothing here has been trusted or booked yet.
 struct StatementLine {
-    int sourceLine = 0;
-    QDate date;
-    Money amount;  // > 0 income, < 0 payout
-    QString category;  // levels joined by ':'
-    QString account;
-    QString remark;
-    QString error;  // why the line cannot be booked; empty when it can
+    int sourceLine =
+        0;             // 1-based line in the file; for QIF and OFX the line where the entry starts
+    QDate date;        // invalid when `error` says so
+    Money amount;      // signed as in the source: > 0 money in (income), < 0 money out (payout)
+    QString category;  // the source's category path, levels joined by ':' ("Food:Groceries");
+                       // a QIF transfer reads as the other account in brackets ("[Savings]")
+    QString account;   // the source's account / money type name; empty when none
+    QString remark;    // payee, memo, description joined sensibly
+    QString error;     // non-empty: this line cannot be booked; says why, naming the line
 };

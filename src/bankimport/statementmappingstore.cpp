@@ -11,9 +11,9 @@ StatementMappingStore::StatementMappingStore(TSystemController& controller)
 
 bool StatementMappingStore::HasTables()
 {
-    return m_controller.GetIntValue(QStringLiteral(
-               "select count(*) from sqlite_master where type='table' and "
-               "name in ('StatementCategoryMap','StatementAccountMap')")) == 2;
+    return m_controller.GetIntValue(
+               QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                              "name in ('StatementCategoryMap','StatementAccountMap')")) == 2;
 }
 
 void StatementMappingStore::EnsureTables()

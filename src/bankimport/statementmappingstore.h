@@ -23,8 +23,7 @@ public:
     QHash<QString, QString> Accounts(const QString& userName);
     void RememberCategory(const QString& userName, const QString& source, const QString& type,
                           const QString& code);
-    void RememberAccount(const QString& userName, const QString& source,
-                         const QString& moneyType);
+    void RememberAccount(const QString& userName, const QString& source, const QString& moneyType);
 
 private:
     TSystemController& m_controller;

@@ -44,18 +44,20 @@ struct Books {
                      const QString& type, const QString& name, const QString& fundType = "",
                      double limit = 0)
     {
-        ledger.exec("insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,cMoneyType,cFundType,"
-                    "fMoney,cUserName) values(?,?,?,?,?,'',?,?,'admin')",
-                    {id, code, parent, type, name, fundType, limit});
+        ledger.exec(
+            "insert into EXPENSETYPE(Id,cCode,cParentCode,cType,cName,cMoneyType,cFundType,"
+            "fMoney,cUserName) values(?,?,?,?,?,'',?,?,'admin')",
+            {id, code, parent, type, name, fundType, limit});
     }
 
     void addRecord(const QString& type, const QString& amount, const QString& date,
                    const QString& remark, const QString& categoryId = "{FOOD}")
     {
-        ledger.exec("insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,"
-                    "dDate,cRemark,cUserName,InputDate) values(?,?,?,'001','{CASH}',?,?,?,'admin',"
-                    "'2020-01-01 00:00:00')",
-                    {TSystemController::NewId(), type, categoryId, amount, date, remark});
+        ledger.exec(
+            "insert into EXPENSE(Id,cType,cExpenseTypeId,cExpenseTypeCode,cMoneyType,fMoney,"
+            "dDate,cRemark,cUserName,InputDate) values(?,?,?,'001','{CASH}',?,?,?,'admin',"
+            "'2020-01-01 00:00:00')",
+            {TSystemController::NewId(), type, categoryId, amount, date, remark});
     }
 
     int count(const QString& sql, const QVariantList& values = {})
@@ -104,9 +106,9 @@ void TestStatementImport::kindsAndExistingPathsAreMappedOnLoad()
 {
     Books books;
     books.addCategory("{VEG}", "001001", "001", "1", "Vegetables");
-    StatementImport import = books.load({line("2024-03-01", "-12.50", "food : vegetables"),
-                                         line("2024-03-02", "2000", "Salary"),
-                                         line("2024-03-03", "-3", "Food")});
+    StatementImport import =
+        books.load({line("2024-03-01", "-12.50", "food : vegetables"),
+                    line("2024-03-02", "2000", "Salary"), line("2024-03-03", "-3", "Food")});
     QCOMPARE(import.Lines().at(0).type, QString("1"));
     QCOMPARE(import.Lines().at(1).type, QString("0"));
     // Names are found level by level, blanks and letter case aside.
@@ -199,11 +201,11 @@ void TestStatementImport::duplicatesAgainstLedgerAndFileAreSkippedUnlessTicked()
     books.addRecord("1", "12.5", "2024-03-01", "Bakery");
     StatementImport import =
         books.load({line("2024-03-01", "-12.50", "Food", " Bakery "),  // as in the ledger
-                    line("2024-03-01", "12.50", "Salary", "Bakery"),    // other kind
-                    line("2024-03-01", "-12.51", "Food", "Bakery"),     // other amount
-                    line("2024-03-02", "-12.50", "Food", "Bakery"),     // other day
-                    line("2024-03-02", "-12.50", "Food", "Bakery"),     // repeats the line above
-                    line("2024-03-02", "-12.50", "Food", "Baker")});    // other remark
+                    line("2024-03-01", "12.50", "Salary", "Bakery"),   // other kind
+                    line("2024-03-01", "-12.51", "Food", "Bakery"),    // other amount
+                    line("2024-03-02", "-12.50", "Food", "Bakery"),    // other day
+                    line("2024-03-02", "-12.50", "Food", "Bakery"),    // repeats the line above
+                    line("2024-03-02", "-12.50", "Food", "Baker")});   // other remark
     QList<bool> duplicates;
     for (const StatementImport::Line& each : import.Lines()) {
         duplicates.append(each.duplicate);
@@ -240,8 +242,9 @@ void TestStatementImport::failureOnTheLastLineLeavesTheLedgerUnchanged()
 {
     Books books;
     books.addRecord("1", "1", "2024-01-01", "kept");
-    books.ledger.exec("create trigger refuse before insert on EXPENSE when new.cRemark='last' "
-                      "begin select raise(abort, 'disk gone'); end");
+    books.ledger.exec(
+        "create trigger refuse before insert on EXPENSE when new.cRemark='last' "
+        "begin select raise(abort, 'disk gone'); end");
     StatementImport import = books.load({line("2024-03-01", "-5", "New:Sub", "first", "Visa"),
                                          line("2024-03-02", "-6", "Food", "second", "Visa"),
                                          line("2024-03-03", "-7", "Food", "last", "Visa")});
@@ -268,16 +271,17 @@ void TestStatementImport::linesOverALimitAreMarkedButBooked()
 {
     Books books;
     // A month quota of 100 for March with 80 booked; a category quota of 50 on Pets.
-    books.ledger.exec("insert into FUNDWARNING(Id,cUserName,cType,cOperation,cYear,cMonth,fMoney,"
-                      "cSetUserName) values('{Q}','admin','0','1','2024','03',100,'admin')");
+    books.ledger.exec(
+        "insert into FUNDWARNING(Id,cUserName,cType,cOperation,cYear,cMonth,fMoney,"
+        "cSetUserName) values('{Q}','admin','0','1','2024','03',100,'admin')");
     books.addCategory("{PETS}", "002", "0", "1", "Pets", "0", 50);
     books.addRecord("1", "80", "2024-03-10", "rent");
     books.addRecord("1", "40", "2024-04-10", "april");
     StatementImport import = books.load({line("2024-03-01", "-15", "Food", "a"),
-                                         line("2024-03-02", "-10", "Food", "b"),   // 105 > 100
+                                         line("2024-03-02", "-10", "Food", "b"),    // 105 > 100
                                          line("2024-03-03", "500", "Salary", "c"),  // income
-                                         line("2024-04-01", "-5", "Food", "d"),    // April: 45
-                                         line("2024-04-02", "-6", "Pets", "e")});  // 51 > 50
+                                         line("2024-04-01", "-5", "Food", "d"),     // April: 45
+                                         line("2024-04-02", "-6", "Pets", "e")});   // 51 > 50
     QList<bool> marks;
     for (const StatementImport::Line& each : import.Lines()) {
         marks.append(each.overLimit);
