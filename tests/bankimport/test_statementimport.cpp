@@ -142,7 +142,7 @@ void TestStatementImport::categoriesAreCreatedAtTheirLevelAndKindOnlyWhenBooked(
     // Groceries under the existing Food (payout), Car:Fuel:Diesel three levels after
     // the highest top-level code, Food:Groceries of income in the income tree; no
     // "Pets" for the skipped duplicate.
-    QCOMPARE(summary.categoriesCreated, 5);
+    QCOMPARE(summary.categoriesCreated, 6);
     auto code = [&books](const QString& type, const QString& name) {
         return books.c.GetTextValue(
             "select cCode||'<'||cParentCode from EXPENSETYPE where cType=? and cName=?",
@@ -252,8 +252,9 @@ void TestStatementImport::failureOnTheLastLineLeavesTheLedgerUnchanged()
     QVERIFY_THROWS_EXCEPTION(QueryError, import.Book());
     QCOMPARE(books.records(), 1);
     QCOMPARE(books.count("select count(*) from EXPENSETYPE"), 2);
-    QCOMPARE(books.count("select count(*) from StatementAccountMap"), 0);
-    QCOMPARE(books.count("select count(*) from StatementCategoryMap"), 0);
+    // Not even the mapping's tables, made for this first import, are left.
+    QCOMPARE(books.count("select count(*) from sqlite_master where name like 'Statement%Map'"),
+             0);
     // The safety copy was taken before anything was written.
     const QStringList copies =
         QDir(books.ledger.dataDir() + "/backups").entryList({"ledger-*.dat"}, QDir::Files);

@@ -80,6 +80,15 @@ void StatementMappingPage::LoadLanguage()
 
 void StatementMappingPage::Reload()
 {
+    // The old choices go later (deleteLater); without a name they are never taken
+    // for the new ones.
+    for (QTableWidget* table : {vtCategories, vtAccounts}) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (QWidget* choice = table->cellWidget(row, table->columnCount() - 1)) {
+                choice->setObjectName(QString());
+            }
+        }
+    }
     QList<int> categoryLines(m_import.Categories().size(), 0);
     QList<int> accountLines(m_import.Accounts().size(), 0);
     for (const StatementImport::Line& line : m_import.Lines()) {
