@@ -1,5 +1,7 @@
 #include "bankimport/statementimport.h"
 
+#include <algorithm>
+
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -354,10 +356,8 @@ StatementImport::Summary StatementImport::BookInTransaction(Summary summary)
     }
     const QString inputDate = DateText::fromDateTime(Clock::current().now());
     QSet<int> accountsUsed;
-    for (const Line& line : m_lines) {
-        if (!WillBook(line)) {
-            continue;
-        }
+    for (int position : BookingOrder()) {
+        const Line& line = m_lines.at(position);
         const QString code = codes.value(line.category);
         const CategoryMapping::Category* category = m_ourCategories->ByCode(line.type, code);
         // A category with a money type of its own books on it, as at entry.
@@ -402,6 +402,26 @@ StatementImport::Summary StatementImport::BookInTransaction(Summary summary)
     }
     summary.skipped = int(m_lines.size()) - summary.booked;
     return summary;
+}
+
+QList<int> StatementImport::BookingOrder() const
+{
+    QList<int> order;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (WillBook(m_lines.at(i))) {
+            order.append(i);
+        }
+    }
+    // In the order of the records' indexes (kind, then day): each insert lands next
+    // to the one before instead of on a page of its own, several times faster on a
+    // long ledger.
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const Line& first = m_lines.at(a);
+        const Line& second = m_lines.at(b);
+        return first.type != second.type ? first.type < second.type
+                                         : first.source.date < second.source.date;
+    });
+    return order;
 }
 
 void StatementImport::Fail(const QSqlQuery& query) const

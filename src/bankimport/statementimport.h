@@ -113,6 +113,8 @@ private:
     void LoadLimits();
     void AskForOtherLedger();
     Summary BookInTransaction(Summary summary);
+    // The positions of the lines to book, in the order they are inserted.
+    QList<int> BookingOrder() const;
     [[noreturn]] void Fail(const QSqlQuery& query) const;
     void MapSources();
     void FindDuplicates();
