@@ -108,6 +108,25 @@ QString CategoryMapping::FindPath(const QString& type, const QString& path) cons
     return levels.isEmpty() ? QString() : code;
 }
 
+QString CategoryMapping::FindUniqueName(const QString& type, const QString& path) const
+{
+    const QStringList levels = Levels(path);
+    if (levels.isEmpty()) {
+        return QString();
+    }
+    QString found;
+    for (const Category& category : m_categories) {
+        if (category.type == type &&
+            category.name.trimmed().compare(levels.last(), Qt::CaseInsensitive) == 0) {
+            if (!found.isEmpty()) {
+                return QString();
+            }
+            found = category.code;
+        }
+    }
+    return found;
+}
+
 QString CategoryMapping::CreatePath(const QString& type, const QString& path, int& created)
 {
     QString parent = QStringLiteral("0");

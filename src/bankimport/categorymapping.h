@@ -38,6 +38,9 @@ public:
     QString PathOf(const QString& type, const QString& code) const;
     // The code of the category a path names, empty when some level is missing.
     QString FindPath(const QString& type, const QString& path) const;
+    // The code of the one category of the kind named as the path's last level,
+    // wherever it sits; empty when there is none or more than one.
+    QString FindUniqueName(const QString& type, const QString& path) const;
     // The code of the category a path names, creating the missing levels; `created`
     // counts the new categories. A path of no names gives an empty code.
     QString CreatePath(const QString& type, const QString& path, int& created);

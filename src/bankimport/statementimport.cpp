@@ -104,6 +104,16 @@ bool StatementImport::HasMoneyType(const QString& code) const
     return false;
 }
 
+QString StatementImport::MoneyTypeNamed(const QString& name) const
+{
+    for (const auto& moneyType : m_moneyTypes) {
+        if (!name.isEmpty() && moneyType.second.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            return moneyType.first;
+        }
+    }
+    return QString();
+}
+
 int StatementImport::CategorySourceOf(const QString& type, const QString& name)
 {
     const QString key = type + QLatin1Char('/') + name;
@@ -137,14 +147,21 @@ void StatementImport::MapSources()
         if (!code.isEmpty() && m_ourCategories->ByCode(source.type, code)) {
             source.code = code;
         } else {
-            // A name that already is a path of ours needs no choice.
+            // A name that already is a path of ours, or the name of exactly one of
+            // our categories, needs no choice.
             source.code = m_ourCategories->FindPath(source.type, source.name);
+            if (source.code.isEmpty()) {
+                source.code = m_ourCategories->FindUniqueName(source.type, source.name);
+            }
         }
     }
     const QHash<QString, QString> accounts = store.Accounts(m_ledgerUser);
     for (AccountSource& source : m_accounts) {
         const QString moneyType = accounts.value(source.name);
-        source.moneyType = HasMoneyType(moneyType) ? moneyType : m_defaultMoneyType;
+        source.moneyType = HasMoneyType(moneyType) ? moneyType : MoneyTypeNamed(source.name);
+        if (source.moneyType.isEmpty()) {
+            source.moneyType = m_defaultMoneyType;
+        }
     }
 }
 

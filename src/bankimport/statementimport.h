@@ -18,9 +18,10 @@ class TSystemController;
 // reader gave to the records stored.
 //
 // Each line's kind follows its sign (above 0 income, below 0 payout). Its source
-// category is mapped to one of the user's categories of that kind, or created on
-// confirmation; its source account to a money type (the user's default unless he
-// chose or remembered another). A line equal to a record of the ledger or to an
+// category is mapped to one of the user's categories of that kind (as remembered,
+// else the one its path or its name alone finds), or created on confirmation; its
+// source account to a money type (as remembered, else the one of that name, else
+// the user's default). A line equal to a record of the ledger or to an
 // earlier line of the file is a duplicate: skipped unless the user ticks it. A
 // payout that would carry its month above a limit is marked, not refused: the
 // records are history. Lines with a reader's error are never booked.
@@ -110,6 +111,7 @@ public:
 private:
     void LoadMoneyTypes();
     bool HasMoneyType(const QString& code) const;
+    QString MoneyTypeNamed(const QString& name) const;
     void LoadLimits();
     void AskForOtherLedger();
     Summary BookInTransaction(Summary summary);

@@ -106,18 +106,29 @@ void TestStatementImport::kindsAndExistingPathsAreMappedOnLoad()
 {
     Books books;
     books.addCategory("{VEG}", "001001", "001", "1", "Vegetables");
-    StatementImport import =
-        books.load({line("2024-03-01", "-12.50", "food : vegetables"),
-                    line("2024-03-02", "2000", "Salary"), line("2024-03-03", "-3", "Food")});
+    books.addCategory("{FRUIT}", "001002", "001", "1", "Fruit");
+    books.addCategory("{GARDEN}", "002", "0", "1", "Garden");
+    books.addCategory("{FRUIT2}", "002001", "002", "1", "Fruit");
+    StatementImport import = books.load(
+        {line("2024-03-01", "-12.50", "food : vegetables"),
+         line("2024-03-02", "2000", "Salary", "", "card"), line("2024-03-03", "-3", "Food"),
+         line("2024-03-04", "-4", "Shop:Vegetables"), line("2024-03-05", "-5", "Fruit")});
     QCOMPARE(import.Lines().at(0).type, QString("1"));
     QCOMPARE(import.Lines().at(1).type, QString("0"));
-    // Names are found level by level, blanks and letter case aside.
-    QCOMPARE(import.Categories().at(import.Lines().at(0).category).code, QString("001001"));
-    QCOMPARE(import.Categories().at(import.Lines().at(1).category).code, QString("001"));
-    QCOMPARE(import.Categories().at(import.Lines().at(2).category).code, QString("001"));
-    // No account named: the user's default money type.
+    auto target = [&import](int line) {
+        return import.Categories().at(import.Lines().at(line).category).code;
+    };
+    // Paths level by level, blanks and letter case aside; a name alone when exactly
+    // one category of the kind bears it.
+    QCOMPARE(target(0), QString("001001"));
+    QCOMPARE(target(1), QString("001"));
+    QCOMPARE(target(2), QString("001"));
+    QCOMPARE(target(3), QString("001001"));
+    QCOMPARE(target(4), QString());
+    // An account named like a money type takes it; no account, the default.
+    QCOMPARE(import.Accounts().at(import.Lines().at(1).account).moneyType, QString("{CARD}"));
     QCOMPARE(import.Accounts().at(import.Lines().at(0).account).moneyType, QString("{CASH}"));
-    QCOMPARE(import.CountToBook(), 3);
+    QCOMPARE(import.CountToBook(), 4);
 }
 
 void TestStatementImport::categoriesAreCreatedAtTheirLevelAndKindOnlyWhenBooked()
@@ -253,8 +264,7 @@ void TestStatementImport::failureOnTheLastLineLeavesTheLedgerUnchanged()
     QCOMPARE(books.records(), 1);
     QCOMPARE(books.count("select count(*) from EXPENSETYPE"), 2);
     // Not even the mapping's tables, made for this first import, are left.
-    QCOMPARE(books.count("select count(*) from sqlite_master where name like 'Statement%Map'"),
-             0);
+    QCOMPARE(books.count("select count(*) from sqlite_master where name like 'Statement%Map'"), 0);
     // The safety copy was taken before anything was written.
     const QStringList copies =
         QDir(books.ledger.dataDir() + "/backups").entryList({"ledger-*.dat"}, QDir::Files);
