@@ -113,7 +113,8 @@ QVariant StatementLinesModel::data(const QModelIndex& index, int role) const
     if (role == Qt::CheckStateRole && index.column() == Book) {
         return m_import.WillBook(line) ? Qt::Checked : Qt::Unchecked;
     }
-    if (role == Qt::DisplayRole && index.column() != Book) {
+    // A long error is cut in its column: the tip shows all of it.
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && index.column() != Book) {
         return CellText(index.row(), index.column());
     }
     if (role == Qt::ForegroundRole) {

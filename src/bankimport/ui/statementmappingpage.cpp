@@ -115,9 +115,13 @@ void StatementMappingPage::Reload()
         vtAccounts->setItem(row, 1, readOnlyItem(QString::number(accountLines.at(row))));
         vtAccounts->setCellWidget(row, 2, AccountChoice(row));
     }
-    vtCategories->resizeColumnsToContents();
-    vtAccounts->resizeColumnsToContents();
-    btnCreateAll->setEnabled(m_import.CountInState(StatementImport::State::Unmapped) > 0);
+    // The choices keep the rest of the width.
+    for (QTableWidget* table : {vtCategories, vtAccounts}) {
+        for (int column = 0; column + 1 < table->columnCount(); ++column) {
+            table->resizeColumnToContents(column);
+        }
+    }
+    UpdateCreateAll();
 }
 
 QComboBox* StatementMappingPage::CategoryChoice(int source)
@@ -149,7 +153,7 @@ void StatementMappingPage::CategoryChosen(int source, QComboBox* choice)
     } else {
         m_import.MapCategory(source, chosen);
     }
-    btnCreateAll->setEnabled(m_import.CountInState(StatementImport::State::Unmapped) > 0);
+    UpdateCreateAll();
     emit mappingChanged();
 }
 
@@ -164,10 +168,20 @@ QComboBox* StatementMappingPage::AccountChoice(int source)
     choice->setCurrentIndex(qMax(0, choice->findData(m_import.Accounts().at(source).moneyType)));
     connect(choice, &QComboBox::currentIndexChanged, this, [this, source, choice] {
         m_import.MapAccount(source, choice->currentData().toString());
-        btnCreateAll->setEnabled(m_import.CountInState(StatementImport::State::Unmapped) > 0);
+        UpdateCreateAll();
         emit mappingChanged();
     });
     return choice;
+}
+
+void StatementMappingPage::UpdateCreateAll()
+{
+    bool anyToCreate = false;
+    for (const StatementImport::CategorySource& source : m_import.Categories()) {
+        anyToCreate =
+            anyToCreate || (!source.IsMapped() && !CategoryMapping::Levels(source.name).isEmpty());
+    }
+    btnCreateAll->setEnabled(anyToCreate);
 }
 
 void StatementMappingPage::CreateAll()

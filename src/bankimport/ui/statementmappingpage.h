@@ -31,6 +31,8 @@ private:
     QComboBox* AccountChoice(int source);
     void CategoryChosen(int source, QComboBox* choice);
     void CreateAll();
+    // Offered while some source category without a target has a name to create.
+    void UpdateCreateAll();
 
     TSystemController& m_controller;
     StatementImport& m_import;
