@@ -365,7 +365,7 @@ void TestStatementReaders::csvRaggedRows()
         "Date,Text,Amount\n"
         "2024-01-01,short\n"
         "2024-01-02,Shop,1,234.00\n"
-        "2024-01-03,Trailing delimiter,5.00,\n"
+        "2024-01-03,Trailing delimiter,=\"5.00\",\n"
         "2024-01-04,Fine,6.00\n");
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.lines.size(), 4);
@@ -374,8 +374,9 @@ void TestStatementReaders::csvRaggedRows()
     QVERIFY(file.lines[0].error.contains(QStringLiteral("2 cells")));
     QVERIFY(file.lines[1].error.startsWith(QStringLiteral("Line 3:")));
     QVERIFY(file.lines[1].error.contains(QStringLiteral("4 cells")));
-    // An empty cell after the last column is what many banks write.
+    // An empty cell after the last column is what many banks write, as is ="5.00".
     QVERIFY2(file.lines[2].error.isEmpty(), qPrintable(file.lines[2].error));
+    QCOMPARE(file.lines[2].amount, money("5"));
     QCOMPARE(file.lines[3].amount, money("6"));
 }
 
