@@ -93,16 +93,21 @@ QList<int> countsPerLine(const QString& text, QChar delimiter, int maxLines)
     return counts;
 }
 
-// The number of cells most rows have; on a tie the first row's.
+// The number of cells most rows have; on a tie the first row's (the header's). Rows
+// of one cell count only when there are no others: a summary above a short table
+// must not make the table's rows look ragged.
 int usualWidth(const CsvTable& table)
 {
     QHash<int, int> widths;
+    int best = 0;
     for (const QStringList& row : table.rows) {
         ++widths[row.size()];
+        if (best <= 1) {
+            best = row.size();
+        }
     }
-    int best = table.rows.isEmpty() ? 0 : table.rows.first().size();
     for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
-        if (it.value() > widths.value(best)) {
+        if (it.key() > 1 && it.value() > widths.value(best)) {
             best = it.key();
         }
     }
@@ -187,6 +192,9 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
                                 ? bytes
                                 : Decode(bytes, encoding).toUtf8();
     QByteArray utf8Lines = utf8;
+    if (!utf8Lines.contains('\n')) {
+        utf8Lines.replace('\r', '\n');  // old Mac line ends, so that lines are counted
+    }
     if (!utf8Lines.isEmpty() && !utf8Lines.endsWith('\n')) {
         utf8Lines += '\n';  // so that a row still open at the end can only be an open quote
     }

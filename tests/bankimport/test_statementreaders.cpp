@@ -312,8 +312,8 @@ void TestStatementReaders::csvHeaderGuesses_data()
         << "Transaction Date,Transaction Type,Transaction Description,Value"
         << "2024-01-01,DD,Gym,-30.00" << QList<int>{0, 3, -1, -1, -1, -1, -1, 2};
     QTest::newRow("our own export, chinese")
-        << "收支,类别,账户,金额,日期,备注" << "支出,餐饮,现金,12.00,2024-01-01,午饭"
-        << QList<int>{4, 3, -1, -1, 0, 1, 2, 5};
+        << "收支,类别,账户,金额,日期,备注"
+        << "支出,餐饮,现金,12.00,2024-01-01,午饭" << QList<int>{4, 3, -1, -1, 0, 1, 2, 5};
     QTest::newRow("chinese bank") << "记账日期,交易金额,余额,对方户名,摘要"
                                   << "2024-01-01,-3.00,10.00,张三,转账"
                                   << QList<int>{0, 1, -1, -1, -1, -1, -1, 4};
@@ -335,12 +335,16 @@ void TestStatementReaders::csvHeaderGuesses()
 
 void TestStatementReaders::csvPaymentAppWithSummaryAndKindColumn()
 {
-    // A payment app's export: a summary above the table, unsigned amounts with a
+    // A payment app's export: a summary above the table (longer than the table), unsigned
+    // amounts with a
     // currency sign and a column saying income or payout.
     const StatementFile file = StatementReader::Read(
         write("app.csv",
               QStringLiteral("微信支付账单明细\n"
                              "起始时间：[2024-01-01 00:00:00] 终止时间：[2024-01-31 23:59:59]\n"
+                             "共3笔记录\n"
+                             "收入：1笔 200.00元\n"
+                             "支出：1笔 12.50元\n"
                              "----------------------微信支付账单明细列表--------------------\n"
                              "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态\n"
                              "2024-01-03 12:01:22,商户消费,面包店,早餐,支出,¥12.50,零钱,支付成功\n"
@@ -349,14 +353,14 @@ void TestStatementReaders::csvPaymentAppWithSummaryAndKindColumn()
                   .toUtf8()));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.lines.size(), 3);
-    QCOMPARE(file.lines[0].sourceLine, 5);
+    QCOMPARE(file.lines[0].sourceLine, 8);
     QCOMPARE(file.lines[0].date, QDate(2024, 1, 3));
     QCOMPARE(file.lines[0].amount, money("-12.5"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("面包店"));
     QCOMPARE(file.lines[1].amount, money("200"));
     QVERIFY(file.lines[1].error.isEmpty());
     QCOMPARE(file.lines[2].error,
-             QStringLiteral("Line 7: Column 5 (收/支): \"/\" says neither income nor payout."));
+             QStringLiteral("Line 10: Column 5 (收/支): \"/\" says neither income nor payout."));
 }
 
 void TestStatementReaders::csvRaggedRows()
