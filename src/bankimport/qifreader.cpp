@@ -38,7 +38,7 @@ struct QifDate {
     bool yearFirst = false;
 };
 
-enum class Section { None, Entries, Account, Skipped, Ignored };
+enum class Section { None, Entries, Account, Skipped };
 
 // "Bank", "Cash", "CCard" and Quicken's other asset and liability accounts hold
 // entries of money in and out; every other list is not a statement.
@@ -131,13 +131,14 @@ public:
     }
 
 private:
-    bool ReadLine(int number, const QString& line)
+    bool ReadLine(int number, const QString& text)
     {
-        if (line.trimmed().isEmpty()) {
+        const QString line = text.trimmed();
+        if (line.isEmpty()) {
             return true;
         }
         if (line.startsWith(QLatin1Char('!'))) {
-            StartSection(number, line.trimmed());
+            StartSection(number, line);
             return true;
         }
         if (m_section == Section::None) {
@@ -174,11 +175,8 @@ private:
         } else if (lower == QLatin1String("!account")) {
             m_section = Section::Account;
             m_accountName.clear();
-        } else if (lower.startsWith(QLatin1String("!option:")) ||
-                   lower.startsWith(QLatin1String("!clear:"))) {
-            // Switches of Quicken's own export; they hold no entries.
-            m_section = Section::Ignored;
         } else {
+            // Quicken's switches (!Option:AutoSwitch) hold no entries and so go unmentioned.
             m_section = Section::Skipped;
         }
         m_sectionLine = number;
@@ -188,8 +186,8 @@ private:
     void EndSection()
     {
         FinishEntry();
-        if (m_section == Section::Skipped) {
-            const int entries = m_skippedEntries + (m_skippedPending ? 1 : 0);
+        const int entries = m_skippedEntries + (m_skippedPending ? 1 : 0);
+        if (m_section == Section::Skipped && entries > 0) {
             StatementLine note;
             note.sourceLine = m_sectionLine;
             note.error = StatementText::OnLine(
