@@ -186,6 +186,9 @@ private:
     void EndSection()
     {
         FinishEntry();
+        if (m_section == Section::Account && !m_accountName.isEmpty()) {
+            m_account = m_accountName;  // an account block without its closing "^"
+        }
         const int entries = m_skippedEntries + (m_skippedPending ? 1 : 0);
         if (m_section == Section::Skipped && entries > 0) {
             StatementLine note;
@@ -210,9 +213,12 @@ private:
 
     void ReadEntryField(int number, QChar field, const QString& value)
     {
-        if (field == QLatin1Char('^')) {
+        // A second date starts the next entry where a writer left out the "^" between.
+        if (field == QLatin1Char('^') || (field == QLatin1Char('D') && !m_entry.date.isEmpty())) {
             FinishEntry();
-            return;
+            if (field == QLatin1Char('^')) {
+                return;
+            }
         }
         if (!m_entry.hasFields) {
             m_entry.line = number;

@@ -696,8 +696,9 @@ void TestStatementReaders::qifFaults()
         "D13/13/2024\nT5\n^\n"
         "D1/3/2024\nT5 dollars\n^\n"
         "D1/4/2024\nT-50\nSFood\n$-30\nSFuel\n$-10\n^\n"
-        "D1/5/2024\nT7\n");
-    QCOMPARE(file.lines.size(), 8);
+        "D1/5/2024\nT7\n"
+        "D1/6/2024\nT8\n");
+    QCOMPARE(file.lines.size(), 9);
     QCOMPARE(file.lines[0].error, QStringLiteral("Line 2: The entry has no date."));
     QCOMPARE(file.lines[1].error, QStringLiteral("Line 5: The entry has no amount."));
     QCOMPARE(file.lines[2].error, QStringLiteral("Line 8: \"13/13/2024\" is not a date."));
@@ -708,9 +709,11 @@ void TestStatementReaders::qifFaults()
     QCOMPARE(file.lines[6].error,
              QStringLiteral("Line 14: The splits of this entry add up to -40.00, but its total "
                             "is -50.00; the difference is in no split."));
-    // The last entry needs no closing "^".
+    // A missing "^" between entries or at the end loses none of them.
     QCOMPARE(file.lines[7].amount, money("7"));
-    QVERIFY(file.lines[7].error.isEmpty());
+    QCOMPARE(file.lines[8].date, QDate(2024, 1, 6));
+    QCOMPARE(file.lines[8].amount, money("8"));
+    QVERIFY(file.lines[7].error.isEmpty() && file.lines[8].error.isEmpty());
 }
 
 void TestStatementReaders::qifSurvivesDamagedFiles()
