@@ -191,13 +191,8 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
     const QByteArray utf8 = encoding == CsvEncoding::Utf8 && !bytes.startsWith(utf8Bom)
                                 ? bytes
                                 : Decode(bytes, encoding).toUtf8();
-    QByteArray utf8Lines = utf8;
-    if (!utf8Lines.contains('\n')) {
-        utf8Lines.replace('\r', '\n');  // old Mac line ends, so that lines are counted
-    }
-    if (!utf8Lines.isEmpty() && !utf8Lines.endsWith('\n')) {
-        utf8Lines += '\n';  // so that a row still open at the end can only be an open quote
-    }
+    // Old Mac files end their lines with a carriage return alone.
+    const QByteArray lines = utf8.contains('\n') ? utf8 : QByteArray(utf8).replace('\r', '\n');
     csv_parser parser;
     if (csv_init(&parser, CSV_APPEND_NULL) != 0) {
         table.error = StatementText::Message("StatementRead_CsvParserError");
@@ -205,8 +200,8 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
     }
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     Collector collector{&table, {}, 0, 0};
-    const char* data = utf8Lines.constData();
-    const char* end = data + utf8Lines.size();
+    const char* data = lines.constData();
+    const char* end = data + lines.size();
     while (data < end) {
         const char* newline = std::find(data, end, '\n');
         const char* lineEnd = newline == end ? end : newline + 1;
@@ -217,6 +212,9 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
         csv_parse(&parser, data, size_t(lineEnd - data), Collector::cell, Collector::rowEnd,
                   &collector);
         data = lineEnd;
+    }
+    if (!lines.isEmpty() && !lines.endsWith('\n')) {
+        csv_parse(&parser, "\n", 1, Collector::cell, Collector::rowEnd, &collector);
     }
     // Every line ended with a line break; a row still open after the last one is a
     // quoted cell never closed, which swallowed the rest of the file. The rows before

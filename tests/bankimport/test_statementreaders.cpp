@@ -224,7 +224,7 @@ void TestStatementReaders::csvSemicolonWithBomAndDecimalComma()
         "\xEF\xBB\xBF"
         "Buchungstag;Verwendungszweck;Betrag\r\n"
         "31.01.2024;Miete;-1.250,00\r\n"
-        "01.02.2024;Gehalt;3.100,50\r\n";
+        "01.02.2024;Gehalt;3.100,50";  // no line break at the end
     QCOMPARE(CsvReader::DetectEncoding(bytes), CsvEncoding::Utf8);
     QCOMPARE(CsvReader::DetectDelimiter(bytes, CsvEncoding::Utf8), ';');
     CsvMapping mapping;
@@ -237,6 +237,7 @@ void TestStatementReaders::csvSemicolonWithBomAndDecimalComma()
     QCOMPARE(file.lines[0].amount, money("-1250"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("Miete"));
     QCOMPARE(file.lines[1].amount, money("3100.5"));
+    QVERIFY2(file.lines[1].error.isEmpty(), qPrintable(file.lines[1].error));
 }
 
 void TestStatementReaders::csvGbkWithIncomeAndPayoutColumns()
