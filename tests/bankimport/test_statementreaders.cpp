@@ -498,7 +498,13 @@ const char* const sgmlStatement =
     "<STMTTRN>\r\n<TRNTYPE>CREDIT\r\n<DTPOSTED>20240131000000[-5:EST]\r\n<TRNAMT>2500.00\r\n"
     "<FITID>A2\r\n<NAME>Payroll\r\n</STMTTRN>\r\n"
     "</BANKTRANLIST><LEDGERBAL><BALAMT>2457.83<DTASOF>20240131</LEDGERBAL>\r\n"
-    "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+    "</STMTRS></STMTTRNRS></BANKMSGSRSV1>\r\n"
+    "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS>\r\n"
+    "<CCSTMTRS><CURDEF>USD<CCACCTFROM><ACCTID>4000111122223333</CCACCTFROM>\r\n"
+    "<BANKTRANLIST><DTSTART>20240101<DTEND>20240131\r\n"
+    "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>20240107\r\n<TRNAMT>-5.00\r\n<FITID>C1\r\n"
+    "<NAME>Coffee\r\n</STMTTRN>\r\n"
+    "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\r\n";
 
 }  // namespace
 
@@ -506,7 +512,7 @@ void TestStatementReaders::ofxSgml()
 {
     const StatementFile file = StatementReader::Read(write("bank.ofx", sgmlStatement));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-    QCOMPARE(file.lines.size(), 2);
+    QCOMPARE(file.lines.size(), 3);
     const StatementLine& grocery = file.lines[0];
     QVERIFY2(grocery.error.isEmpty(), qPrintable(grocery.error));
     QCOMPARE(grocery.sourceLine, 17);
@@ -519,6 +525,12 @@ void TestStatementReaders::ofxSgml()
     QCOMPARE(file.lines[1].date, QDate(2024, 1, 31));
     QCOMPARE(file.lines[1].amount, money("2500"));
     QCOMPARE(file.lines[1].remark, QStringLiteral("Payroll"));
+    // Each statement of the file names its own account.
+    QCOMPARE(file.lines[2].sourceLine, 37);
+    QCOMPARE(file.lines[2].amount, money("-5"));
+    QVERIFY2(file.lines[2].account.contains(QStringLiteral("4000111122223333")),
+             qPrintable(file.lines[2].account));
+    QVERIFY(file.lines[2].account != grocery.account);
 }
 
 void TestStatementReaders::ofxXml()
