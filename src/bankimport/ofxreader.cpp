@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "bankimport/datepattern.h"
@@ -24,6 +25,9 @@ struct OfxEntry {
     QString posted;
     bool taken = false;
 };
+
+// Ledger amounts have thirteen digits before the point at most.
+constexpr double largestAmount = 1e13;
 
 QString lower(const QString& text)
 {
@@ -246,7 +250,9 @@ private:
             problem = StatementText::Message("StatementRead_OfxNotBankEntry");
         } else if (!line.date.isValid()) {
             problem = StatementText::Message("StatementRead_OfxNoDate");
-        } else if (!data.amount_valid) {
+        } else if (!data.amount_valid || !std::isfinite(data.amount) ||
+                   std::abs(data.amount) >= largestAmount) {
+            // Beyond what a ledger amount holds, the file's figure is no amount at all.
             problem = StatementText::Message("StatementRead_OfxNoAmount");
         } else {
             line.amount = Money::fromDouble(data.amount).roundedToCents();

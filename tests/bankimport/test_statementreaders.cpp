@@ -545,15 +545,18 @@ void TestStatementReaders::ofxXml()
         "<BANKTRANLIST><DTSTART>20240301</DTSTART><DTEND>20240331</DTEND>\n"
         "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240302</DTPOSTED><TRNAMT>-9.99</TRNAMT>"
         "<FITID>X9</FITID><NAME>Streaming</NAME></STMTTRN>\n"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240303</DTPOSTED><TRNAMT>-1E300</TRNAMT>"
+        "<FITID>X10</FITID><NAME>Huge</NAME></STMTTRN>\n"
         "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n";
     const StatementFile file = StatementReader::Read(write("card.qfx", xml));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-    QCOMPARE(file.lines.size(), 1);
+    QCOMPARE(file.lines.size(), 2);
     QVERIFY2(file.lines[0].error.isEmpty(), qPrintable(file.lines[0].error));
     QCOMPARE(file.lines[0].sourceLine, 6);
     QCOMPARE(file.lines[0].date, QDate(2024, 3, 2));
     QCOMPARE(file.lines[0].amount, money("-9.99"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("Streaming"));
+    QCOMPARE(file.lines[1].error, QStringLiteral("Line 7: The transaction has no amount."));
 }
 
 void TestStatementReaders::ofxBrokenHeader_data()
