@@ -268,12 +268,11 @@ private:
 
     static QDate PostedDate(const OfxTransactionData& data, const OfxEntry* entry)
     {
+        // A day the file writes wrongly ("20241301") is no day, even where libofx's
+        // conversion would roll it over into another.
         static const DatePattern written(QStringLiteral("yyyyMMdd"));
-        if (entry && entry->posted.size() >= 8) {
-            if (const std::optional<QDate> date =
-                    written.Parse(QStringView(entry->posted).left(8))) {
-                return *date;
-            }
+        if (entry && !entry->posted.isEmpty()) {
+            return written.Parse(QStringView(entry->posted).left(8)).value_or(QDate());
         }
         if (data.date_posted_valid) {
             return QDateTime::fromSecsSinceEpoch(data.date_posted).date();

@@ -547,16 +547,19 @@ void TestStatementReaders::ofxXml()
         "<FITID>X9</FITID><NAME>Streaming</NAME></STMTTRN>\n"
         "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240303</DTPOSTED><TRNAMT>-1E300</TRNAMT>"
         "<FITID>X10</FITID><NAME>Huge</NAME></STMTTRN>\n"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20241301</DTPOSTED><TRNAMT>-1.00</TRNAMT>"
+        "<FITID>X11</FITID><NAME>No day</NAME></STMTTRN>\n"
         "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n";
     const StatementFile file = StatementReader::Read(write("card.qfx", xml));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-    QCOMPARE(file.lines.size(), 2);
+    QCOMPARE(file.lines.size(), 3);
     QVERIFY2(file.lines[0].error.isEmpty(), qPrintable(file.lines[0].error));
     QCOMPARE(file.lines[0].sourceLine, 6);
     QCOMPARE(file.lines[0].date, QDate(2024, 3, 2));
     QCOMPARE(file.lines[0].amount, money("-9.99"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("Streaming"));
     QCOMPARE(file.lines[1].error, QStringLiteral("Line 7: The transaction has no amount."));
+    QCOMPARE(file.lines[2].error, QStringLiteral("Line 8: The transaction has no posting date."));
 }
 
 void TestStatementReaders::ofxBrokenHeader_data()
