@@ -60,29 +60,29 @@ struct HeaderFault {
     QString text;
 };
 
+// The KEY:VALUE fields of a 1.x header, one a line or (as some banks write them)
+// several on one line, up to the blank line or the <OFX> that ends the header.
 std::optional<HeaderFault> checkSgmlHeader(const QStringList& lines, int first)
 {
     bool data = false;
     bool version = false;
-    int i = first;
-    for (; i < lines.size(); ++i) {
+    for (int i = first; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('<'))) {
-            break;
-        }
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon <= 0) {
-            return HeaderFault{i + 1, line.left(60)};
-        }
-        const QString key = line.left(colon).trimmed().toUpper();
-        const QString value = line.mid(colon + 1).trimmed().toUpper();
-        if (key == QLatin1String("DATA")) {
-            if (value != QLatin1String("OFXSGML")) {
+        const QString fields = line.left(line.indexOf(QLatin1Char('<'))).trimmed();
+        for (const QString& field : fields.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qsizetype colon = field.indexOf(QLatin1Char(':'));
+            const QString key = field.left(colon).toUpper();
+            const QString value = field.mid(colon + 1).toUpper();
+            const bool sgml = key != QLatin1String("DATA") || value == QLatin1String("OFXSGML");
+            if (colon <= 0 || !sgml) {
                 return HeaderFault{i + 1, line.left(60)};
             }
-            data = true;
+            data = data || key == QLatin1String("DATA");
+            version = version || key == QLatin1String("VERSION");
         }
-        version = version || key == QLatin1String("VERSION");
+        if (fields.size() < line.size() || line.isEmpty()) {
+            break;
+        }
     }
     if (!data || !version) {
         return HeaderFault{first + 1, lines[first].trimmed().left(60)};

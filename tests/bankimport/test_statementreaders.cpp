@@ -95,6 +95,7 @@ private slots:
     // --- OFX --------------------------------------------------------------
     void ofxSgml();
     void ofxXml();
+    void ofxHeaderOnOneLine();
     void ofxBrokenHeader_data();
     void ofxBrokenHeader();
     void ofxDamagedBodies();
@@ -571,6 +572,9 @@ void TestStatementReaders::ofxBrokenHeader_data()
     QTest::newRow("header line without colon")
         << QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION 102\n\n") + body
         << "Line 3: The OFX header is damaged at \"VERSION 102\".";
+    QTest::newRow("damage in a header on one line")
+        << QByteArray("OFXHEADER:100 DATA:OFXSGML VERSION102\n") + body
+        << "Line 1: The OFX header is damaged at \"OFXHEADER:100 DATA:OFXSGML VERSION102\".";
     QTest::newRow("not sgml") << QByteArray("OFXHEADER:100\nDATA:XLS\nVERSION:102\n\n") + body
                               << "Line 2: The OFX header is damaged at \"DATA:XLS\".";
     QTest::newRow("garbage named ofx")
@@ -580,6 +584,17 @@ void TestStatementReaders::ofxBrokenHeader_data()
         << "Line 1: The OFX header is damaged at \"<?xml version=\"1.0\"?>\".";
     QTest::newRow("no body") << QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n")
                              << "Line 5: The OFX header is damaged at \"<OFX>\".";
+}
+
+void TestStatementReaders::ofxHeaderOnOneLine()
+{
+    QByteArray bytes(sgmlStatement);
+    bytes.replace("\r\nDATA:", " DATA:").replace("\r\nVERSION:", " VERSION:");
+    bytes.replace("NEWFILEUID:NONE\r\n\r\n", "NEWFILEUID:NONE ");
+    const StatementFile file = ReadOfx(write("oneline.ofx", bytes));
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.lines.size(), 3);
+    QVERIFY2(file.lines[0].error.isEmpty(), qPrintable(file.lines[0].error));
 }
 
 void TestStatementReaders::ofxBrokenHeader()
