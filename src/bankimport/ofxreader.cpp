@@ -48,7 +48,8 @@ QString elementText(const QString& line, const QString& tag)
 
 QStringList linesOf(const QByteArray& bytes)
 {
-    QString text = QString::fromLatin1(bytes);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    QString text = QString::fromLatin1(bom ? bytes.mid(3) : bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.split(QLatin1Char('\n'));

@@ -588,10 +588,11 @@ void TestStatementReaders::ofxBrokenHeader_data()
 
 void TestStatementReaders::ofxHeaderOnOneLine()
 {
+    // As some banks write it, after a byte order mark.
     QByteArray bytes(sgmlStatement);
     bytes.replace("\r\nDATA:", " DATA:").replace("\r\nVERSION:", " VERSION:");
     bytes.replace("NEWFILEUID:NONE\r\n\r\n", "NEWFILEUID:NONE ");
-    const StatementFile file = ReadOfx(write("oneline.ofx", bytes));
+    const StatementFile file = ReadOfx(write("oneline.ofx", "\xEF\xBB\xBF" + bytes));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.lines.size(), 3);
     QVERIFY2(file.lines[0].error.isEmpty(), qPrintable(file.lines[0].error));
