@@ -127,7 +127,10 @@ void TestStatementReaders::amounts_data()
     QTest::newRow("euro after") << "-3,5 €" << comma << std::optional(money("-3.5"));
     QTest::newRow("space groups") << "12 345,00" << comma << std::optional(money("12345"));
     QTest::newRow("plus") << "+7" << point << std::optional(money("7"));
+    QTest::newRow("rounded to four decimals")
+        << "-0.00005" << point << std::optional(money("-0.0001"));
     QTest::newRow("letters") << "12a" << point << none;
+    QTest::newRow("beyond the ledger") << "12345678901234" << point << none;
     QTest::newRow("currency code") << "CNY 12.00" << point << none;
     QTest::newRow("wrong separator") << "12,50" << point << none;
     QTest::newRow("two decimal marks") << "1.2.3" << point << none;
