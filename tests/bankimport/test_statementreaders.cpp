@@ -86,6 +86,7 @@ private slots:
     void csvQuoteLeftOpen();
     void csvBadCellsNameLineAndColumn();
     void csvMappingWithoutDateOrAmount();
+    void csvSurvivesDamagedFiles();
 
     // --- files and formats ----------------------------------------------
     void formats_data();
@@ -437,6 +438,30 @@ void TestStatementReaders::csvMappingWithoutDateOrAmount()
     QCOMPARE(MapCsv(table, mapping).error,
              QStringLiteral("Please choose the column that holds the amount, or the columns of "
                             "income and payout."));
+}
+
+void TestStatementReaders::csvSurvivesDamagedFiles()
+{
+    const QByteArray sound =
+        "Date,Text,Income,Payout,Type\n2024-01-03,\"A, b\",12.00,,in\n"
+        "2024-01-04,C,,3.50,out\n";
+    QRandomGenerator random(20240103);
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray bytes = sound;
+        for (int c = 1 + random.bounded(8); c > 0; --c) {
+            const int at = random.bounded(int(bytes.size()) + 1);
+            if (random.bounded(2) == 0) {
+                bytes.insert(at, ",;\t\"\n\r=-\xe4"[random.bounded(10)]);
+            } else {
+                bytes.remove(at, random.bounded(5));
+            }
+        }
+        const StatementFile file = readCsv(bytes);
+        // Whatever is offered for booking is a real day and a real amount.
+        for (const StatementLine& line : file.lines) {
+            QVERIFY(!line.error.isEmpty() || (line.date.isValid() && !line.amount.isZero()));
+        }
+    }
 }
 
 void TestStatementReaders::formats_data()
