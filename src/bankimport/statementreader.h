@@ -26,7 +26,8 @@ public:
     static constexpr qint64 SizeLimit = qint64(16) * 1024 * 1024;
 
     // The whole file, or nothing with `error` set: missing, unreadable, empty or
-    // larger than `limit`.
+    // larger than `limit`. A UTF-16 file (a spreadsheet's "Unicode text") comes back
+    // as UTF-8 with a byte order mark.
     static std::optional<QByteArray> Load(const QString& path, QString* error,
                                           qint64 limit = SizeLimit);
     // The format of the file at `path` from its first bytes and its name; Unknown with

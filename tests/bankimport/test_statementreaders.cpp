@@ -76,6 +76,7 @@ private slots:
     void csvCommaUtf8();
     void csvSemicolonWithBomAndDecimalComma();
     void csvGbkWithIncomeAndPayoutColumns();
+    void csvUtf16FromASpreadsheet();
     void csvDelimiters_data();
     void csvDelimiters();
     void csvWithoutHeaderIsGuessedByShape();
@@ -267,6 +268,18 @@ void TestStatementReaders::csvGbkWithIncomeAndPayoutColumns()
     QCOMPARE(file.lines[1].amount, money("-256.80"));
     // A payout column counts as money out, whichever sign the bank writes.
     QCOMPARE(file.lines[2].amount, money("-12"));
+}
+
+void TestStatementReaders::csvUtf16FromASpreadsheet()
+{
+    const QString text = QStringLiteral("日期\t备注\t金额\r\n2024-01-03\t午饭\t-25.00\r\n");
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    const StatementFile file =
+        StatementReader::Read(write("unicode.txt", "\xFF\xFE" + encoder.encode(text)));
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.lines.size(), 1);
+    QCOMPARE(file.lines[0].remark, QStringLiteral("午饭"));
+    QCOMPARE(file.lines[0].amount, money("-25"));
 }
 
 void TestStatementReaders::csvDelimiters_data()
