@@ -26,7 +26,7 @@ QString csvText(int lines, bool european)
     const QDate start(2015, 1, 1);
     for (int i = 0; i < lines; ++i) {
         const QDate day = start.addDays(i / 30);
-        const qint64 cents = (i % 7 == 0 ? 1 : -1) * (100 + (i * 7919) % 250000);
+        const qint64 cents = (i % 7 == 0 ? 1 : -1) * (100 + (qint64(i) * 7919) % 250000);
         const QString amount = QStringLiteral("%1%2.%3")
                                    .arg(cents < 0 ? "-" : "")
                                    .arg(qAbs(cents) / 100)

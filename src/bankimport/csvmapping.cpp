@@ -96,9 +96,17 @@ bool headerMatches(const QString& header, const QString& name)
     return headerWords(header).contains(QLatin1Char(' ') + name + QLatin1Char(' '));
 }
 
+// A cell's text without the spaces and tabs around it, and without the ="..." some
+// banks wrap numbers and dates in to keep spreadsheets from converting them.
 QString cellOf(const QStringList& row, int column)
 {
-    return column >= 0 && column < row.size() ? row[column] : QString();
+    if (column < 0 || column >= row.size()) {
+        return QString();
+    }
+    const QString cell = row[column].trimmed();
+    const bool wrapped = cell.size() >= 3 && cell.startsWith(QLatin1String("=\"")) &&
+                         cell.endsWith(QLatin1Char('"'));
+    return wrapped ? cell.mid(2, cell.size() - 3).trimmed() : cell;
 }
 
 // +1 for a cell that says income, -1 for one that says payout, nothing otherwise.
@@ -318,7 +326,7 @@ private:
         if (Missing(row, column)) {
             return StatementText::Message("StatementRead_CsvCellMissing", {ColumnName(column)});
         }
-        const QString cell = row[column];
+        const QString cell = cellOf(row, column);
         const std::optional<QDate> date = m_pattern.Parse(cell);
         if (!date) {
             return StatementText::Message("StatementRead_CsvBadDate",
@@ -336,7 +344,7 @@ private:
             problem = StatementText::Message("StatementRead_CsvCellMissing", {ColumnName(column)});
             return std::nullopt;
         }
-        const QString cell = row[column].trimmed();
+        const QString cell = cellOf(row, column);
         if (cell.isEmpty()) {
             return std::nullopt;
         }
@@ -380,10 +388,10 @@ private:
         if (Missing(row, column)) {
             return StatementText::Message("StatementRead_CsvCellMissing", {ColumnName(column)});
         }
-        const std::optional<int> sign = kindOf(row[column]);
+        const std::optional<int> sign = kindOf(cellOf(row, column));
         if (!sign) {
             return StatementText::Message("StatementRead_CsvBadKind",
-                                          {ColumnName(column), row[column].trimmed()});
+                                          {ColumnName(column), cellOf(row, column)});
         }
         const Money size = line.amount < Money() ? -line.amount : line.amount;
         line.amount = *sign > 0 ? size : -size;

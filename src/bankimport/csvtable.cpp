@@ -93,16 +93,21 @@ QList<int> countsPerLine(const QString& text, QChar delimiter, int maxLines)
     return counts;
 }
 
-// The number of cells most rows have; on a tie the first row's.
+// The number of cells most rows have; on a tie the first row's (the header's). Rows
+// of one cell count only when there are no others: a summary above a short table
+// must not make the table's rows look ragged.
 int usualWidth(const CsvTable& table)
 {
     QHash<int, int> widths;
+    int best = 0;
     for (const QStringList& row : table.rows) {
         ++widths[row.size()];
+        if (best <= 1) {
+            best = row.size();
+        }
     }
-    int best = table.rows.isEmpty() ? 0 : table.rows.first().size();
     for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
-        if (it.value() > widths.value(best)) {
+        if (it.key() > 1 && it.value() > widths.value(best)) {
             best = it.key();
         }
     }
@@ -186,10 +191,8 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
     const QByteArray utf8 = encoding == CsvEncoding::Utf8 && !bytes.startsWith(utf8Bom)
                                 ? bytes
                                 : Decode(bytes, encoding).toUtf8();
-    QByteArray utf8Lines = utf8;
-    if (!utf8Lines.isEmpty() && !utf8Lines.endsWith('\n')) {
-        utf8Lines += '\n';  // so that a row still open at the end can only be an open quote
-    }
+    // Old Mac files end their lines with a carriage return alone.
+    const QByteArray lines = utf8.contains('\n') ? utf8 : QByteArray(utf8).replace('\r', '\n');
     csv_parser parser;
     if (csv_init(&parser, CSV_APPEND_NULL) != 0) {
         table.error = StatementText::Message("StatementRead_CsvParserError");
@@ -197,8 +200,8 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
     }
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     Collector collector{&table, {}, 0, 0};
-    const char* data = utf8Lines.constData();
-    const char* end = data + utf8Lines.size();
+    const char* data = lines.constData();
+    const char* end = data + lines.size();
     while (data < end) {
         const char* newline = std::find(data, end, '\n');
         const char* lineEnd = newline == end ? end : newline + 1;
@@ -209,6 +212,9 @@ CsvTable CsvReader::Read(const QByteArray& bytes, CsvEncoding encoding, char del
         csv_parse(&parser, data, size_t(lineEnd - data), Collector::cell, Collector::rowEnd,
                   &collector);
         data = lineEnd;
+    }
+    if (!lines.isEmpty() && !lines.endsWith('\n')) {
+        csv_parse(&parser, "\n", 1, Collector::cell, Collector::rowEnd, &collector);
     }
     // Every line ended with a line break; a row still open after the last one is a
     // quoted cell never closed, which swallowed the rest of the file. The rows before

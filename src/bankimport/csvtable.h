@@ -29,6 +29,10 @@ public:
     static CsvEncoding DetectEncoding(const QByteArray& bytes);
     // ',', ';' or '\t': the one that splits the first lines most evenly.
     static char DetectDelimiter(const QByteArray& bytes, CsvEncoding encoding);
+    // Empty cells beyond the usual width are dropped (many banks end every line with
+    // a delimiter). A quotation mark never closed swallows the rest of the file: the
+    // rows before it stand, and all from its line on is one last row whose problem
+    // names that line.
     static CsvTable Read(const QByteArray& bytes, CsvEncoding encoding, char delimiter);
     // The text of `bytes` in `encoding`, without a byte order mark.
     static QString Decode(const QByteArray& bytes, CsvEncoding encoding);

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "bankimport/datepattern.h"
@@ -24,6 +25,9 @@ struct OfxEntry {
     QString posted;
     bool taken = false;
 };
+
+// Ledger amounts have thirteen digits before the point at most.
+constexpr double largestAmount = 1e13;
 
 QString lower(const QString& text)
 {
@@ -44,7 +48,8 @@ QString elementText(const QString& line, const QString& tag)
 
 QStringList linesOf(const QByteArray& bytes)
 {
-    QString text = QString::fromLatin1(bytes);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    QString text = QString::fromLatin1(bom ? bytes.mid(3) : bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text.split(QLatin1Char('\n'));
@@ -56,29 +61,29 @@ struct HeaderFault {
     QString text;
 };
 
+// The KEY:VALUE fields of a 1.x header, one a line or (as some banks write them)
+// several on one line, up to the blank line or the <OFX> that ends the header.
 std::optional<HeaderFault> checkSgmlHeader(const QStringList& lines, int first)
 {
     bool data = false;
     bool version = false;
-    int i = first;
-    for (; i < lines.size(); ++i) {
+    for (int i = first; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('<'))) {
-            break;
-        }
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon <= 0) {
-            return HeaderFault{i + 1, line.left(60)};
-        }
-        const QString key = line.left(colon).trimmed().toUpper();
-        const QString value = line.mid(colon + 1).trimmed().toUpper();
-        if (key == QLatin1String("DATA")) {
-            if (value != QLatin1String("OFXSGML")) {
+        const QString fields = line.left(line.indexOf(QLatin1Char('<'))).trimmed();
+        for (const QString& field : fields.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qsizetype colon = field.indexOf(QLatin1Char(':'));
+            const QString key = field.left(colon).toUpper();
+            const QString value = field.mid(colon + 1).toUpper();
+            const bool sgml = key != QLatin1String("DATA") || value == QLatin1String("OFXSGML");
+            if (colon <= 0 || !sgml) {
                 return HeaderFault{i + 1, line.left(60)};
             }
-            data = true;
+            data = data || key == QLatin1String("DATA");
+            version = version || key == QLatin1String("VERSION");
         }
-        version = version || key == QLatin1String("VERSION");
+        if (fields.size() < line.size() || line.isEmpty()) {
+            break;
+        }
     }
     if (!data || !version) {
         return HeaderFault{first + 1, lines[first].trimmed().left(60)};
@@ -246,7 +251,9 @@ private:
             problem = StatementText::Message("StatementRead_OfxNotBankEntry");
         } else if (!line.date.isValid()) {
             problem = StatementText::Message("StatementRead_OfxNoDate");
-        } else if (!data.amount_valid) {
+        } else if (!data.amount_valid || !std::isfinite(data.amount) ||
+                   std::abs(data.amount) >= largestAmount) {
+            // Beyond what a ledger amount holds, the file's figure is no amount at all.
             problem = StatementText::Message("StatementRead_OfxNoAmount");
         } else {
             line.amount = Money::fromDouble(data.amount).roundedToCents();
@@ -262,12 +269,11 @@ private:
 
     static QDate PostedDate(const OfxTransactionData& data, const OfxEntry* entry)
     {
+        // A day the file writes wrongly ("20241301") is no day, even where libofx's
+        // conversion would roll it over into another.
         static const DatePattern written(QStringLiteral("yyyyMMdd"));
-        if (entry && entry->posted.size() >= 8) {
-            if (const std::optional<QDate> date =
-                    written.Parse(QStringView(entry->posted).left(8))) {
-                return *date;
-            }
+        if (entry && !entry->posted.isEmpty()) {
+            return written.Parse(QStringView(entry->posted).left(8)).value_or(QDate());
         }
         if (data.date_posted_valid) {
             return QDateTime::fromSecsSinceEpoch(data.date_posted).date();

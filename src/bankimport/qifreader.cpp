@@ -38,7 +38,7 @@ struct QifDate {
     bool yearFirst = false;
 };
 
-enum class Section { None, Entries, Account, Skipped, Ignored };
+enum class Section { None, Entries, Account, Skipped };
 
 // "Bank", "Cash", "CCard" and Quicken's other asset and liability accounts hold
 // entries of money in and out; every other list is not a statement.
@@ -131,13 +131,14 @@ public:
     }
 
 private:
-    bool ReadLine(int number, const QString& line)
+    bool ReadLine(int number, const QString& text)
     {
-        if (line.trimmed().isEmpty()) {
+        const QString line = text.trimmed();
+        if (line.isEmpty()) {
             return true;
         }
         if (line.startsWith(QLatin1Char('!'))) {
-            StartSection(number, line.trimmed());
+            StartSection(number, line);
             return true;
         }
         if (m_section == Section::None) {
@@ -174,11 +175,8 @@ private:
         } else if (lower == QLatin1String("!account")) {
             m_section = Section::Account;
             m_accountName.clear();
-        } else if (lower.startsWith(QLatin1String("!option:")) ||
-                   lower.startsWith(QLatin1String("!clear:"))) {
-            // Switches of Quicken's own export; they hold no entries.
-            m_section = Section::Ignored;
         } else {
+            // Quicken's switches (!Option:AutoSwitch) hold no entries and so go unmentioned.
             m_section = Section::Skipped;
         }
         m_sectionLine = number;
@@ -188,8 +186,11 @@ private:
     void EndSection()
     {
         FinishEntry();
-        if (m_section == Section::Skipped) {
-            const int entries = m_skippedEntries + (m_skippedPending ? 1 : 0);
+        if (m_section == Section::Account && !m_accountName.isEmpty()) {
+            m_account = m_accountName;  // an account block without its closing "^"
+        }
+        const int entries = m_skippedEntries + (m_skippedPending ? 1 : 0);
+        if (m_section == Section::Skipped && entries > 0) {
             StatementLine note;
             note.sourceLine = m_sectionLine;
             note.error = StatementText::OnLine(
@@ -212,9 +213,12 @@ private:
 
     void ReadEntryField(int number, QChar field, const QString& value)
     {
-        if (field == QLatin1Char('^')) {
+        // A second date starts the next entry where a writer left out the "^" between.
+        if (field == QLatin1Char('^') || (field == QLatin1Char('D') && !m_entry.date.isEmpty())) {
             FinishEntry();
-            return;
+            if (field == QLatin1Char('^')) {
+                return;
+            }
         }
         if (!m_entry.hasFields) {
             m_entry.line = number;

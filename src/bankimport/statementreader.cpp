@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include "bankimport/ofxreader.h"
 #include "bankimport/qifreader.h"
@@ -34,6 +35,19 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, QString
     return bytes;
 }
 
+// Spreadsheets save "Unicode text" as UTF-16 with a byte order mark; the readers
+// take it as UTF-8 with a mark, which every format here knows.
+QByteArray fromUtf16(const QByteArray& bytes)
+{
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (!little && !bytes.startsWith("\xFE\xFF")) {
+        return bytes;
+    }
+    QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    const QString text = decoder.decode(bytes.mid(2, (bytes.size() - 2) & ~qsizetype(1)));
+    return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
 }  // namespace
 
 std::optional<QByteArray> StatementReader::Load(const QString& path, QString* error, qint64 limit)
@@ -55,7 +69,8 @@ std::optional<QByteArray> StatementReader::Load(const QString& path, QString* er
                                         {megabytes(bytes->size()), megabytes(limit)});
         return std::nullopt;
     }
-    if (bytes->trimmed().isEmpty()) {
+    *bytes = fromUtf16(*bytes);
+    if (bytes->trimmed().isEmpty() || *bytes == "\xEF\xBB\xBF") {
         *error = StatementText::Message("StatementRead_FileEmpty");
         return std::nullopt;
     }
@@ -64,11 +79,12 @@ std::optional<QByteArray> StatementReader::Load(const QString& path, QString* er
 
 StatementFormat StatementReader::Detect(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> head = readFile(path, 8192, error);
+    std::optional<QByteArray> head = readFile(path, 8192, error);
     if (!head) {
         return StatementFormat::Unknown;
     }
-    if (head->trimmed().isEmpty()) {
+    *head = fromUtf16(*head);
+    if (head->trimmed().isEmpty() || *head == "\xEF\xBB\xBF") {
         *error = StatementText::Message("StatementRead_FileEmpty");
         return StatementFormat::Unknown;
     }

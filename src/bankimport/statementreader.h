@@ -20,11 +20,14 @@ struct CsvReadOptions {
 // limit before reading them whole, finds the format and hands the file to its reader.
 class StatementReader {
 public:
-    // Statement downloads are a few MB at most; a file beyond this is refused unread.
-    static constexpr qint64 SizeLimit = qint64(64) * 1024 * 1024;
+    // A household's statements of many years are a few MB (100,000 CSV lines take
+    // some 5 MB). A file beyond this is refused unread: reading one of 50 MB would
+    // take more than a GB of memory for lines nobody can check by eye.
+    static constexpr qint64 SizeLimit = qint64(16) * 1024 * 1024;
 
     // The whole file, or nothing with `error` set: missing, unreadable, empty or
-    // larger than `limit`.
+    // larger than `limit`. A UTF-16 file (a spreadsheet's "Unicode text") comes back
+    // as UTF-8 with a byte order mark.
     static std::optional<QByteArray> Load(const QString& path, QString* error,
                                           qint64 limit = SizeLimit);
     // The format of the file at `path` from its first bytes and its name; Unknown with

@@ -76,6 +76,7 @@ private slots:
     void csvCommaUtf8();
     void csvSemicolonWithBomAndDecimalComma();
     void csvGbkWithIncomeAndPayoutColumns();
+    void csvUtf16FromASpreadsheet();
     void csvDelimiters_data();
     void csvDelimiters();
     void csvWithoutHeaderIsGuessedByShape();
@@ -86,6 +87,7 @@ private slots:
     void csvQuoteLeftOpen();
     void csvBadCellsNameLineAndColumn();
     void csvMappingWithoutDateOrAmount();
+    void csvSurvivesDamagedFiles();
 
     // --- files and formats ----------------------------------------------
     void formats_data();
@@ -95,6 +97,7 @@ private slots:
     // --- OFX --------------------------------------------------------------
     void ofxSgml();
     void ofxXml();
+    void ofxHeaderOnOneLine();
     void ofxBrokenHeader_data();
     void ofxBrokenHeader();
     void ofxDamagedBodies();
@@ -126,7 +129,10 @@ void TestStatementReaders::amounts_data()
     QTest::newRow("euro after") << "-3,5 €" << comma << std::optional(money("-3.5"));
     QTest::newRow("space groups") << "12 345,00" << comma << std::optional(money("12345"));
     QTest::newRow("plus") << "+7" << point << std::optional(money("7"));
+    QTest::newRow("rounded to four decimals")
+        << "-0.00005" << point << std::optional(money("-0.0001"));
     QTest::newRow("letters") << "12a" << point << none;
+    QTest::newRow("beyond the ledger") << "12345678901234" << point << none;
     QTest::newRow("currency code") << "CNY 12.00" << point << none;
     QTest::newRow("wrong separator") << "12,50" << point << none;
     QTest::newRow("two decimal marks") << "1.2.3" << point << none;
@@ -224,7 +230,7 @@ void TestStatementReaders::csvSemicolonWithBomAndDecimalComma()
         "\xEF\xBB\xBF"
         "Buchungstag;Verwendungszweck;Betrag\r\n"
         "31.01.2024;Miete;-1.250,00\r\n"
-        "01.02.2024;Gehalt;3.100,50\r\n";
+        "01.02.2024;Gehalt;3.100,50";  // no line break at the end
     QCOMPARE(CsvReader::DetectEncoding(bytes), CsvEncoding::Utf8);
     QCOMPARE(CsvReader::DetectDelimiter(bytes, CsvEncoding::Utf8), ';');
     CsvMapping mapping;
@@ -237,6 +243,7 @@ void TestStatementReaders::csvSemicolonWithBomAndDecimalComma()
     QCOMPARE(file.lines[0].amount, money("-1250"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("Miete"));
     QCOMPARE(file.lines[1].amount, money("3100.5"));
+    QVERIFY2(file.lines[1].error.isEmpty(), qPrintable(file.lines[1].error));
 }
 
 void TestStatementReaders::csvGbkWithIncomeAndPayoutColumns()
@@ -261,6 +268,18 @@ void TestStatementReaders::csvGbkWithIncomeAndPayoutColumns()
     QCOMPARE(file.lines[1].amount, money("-256.80"));
     // A payout column counts as money out, whichever sign the bank writes.
     QCOMPARE(file.lines[2].amount, money("-12"));
+}
+
+void TestStatementReaders::csvUtf16FromASpreadsheet()
+{
+    const QString text = QStringLiteral("日期\t备注\t金额\r\n2024-01-03\t午饭\t-25.00\r\n");
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    const StatementFile file =
+        StatementReader::Read(write("unicode.txt", "\xFF\xFE" + encoder.encode(text)));
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.lines.size(), 1);
+    QCOMPARE(file.lines[0].remark, QStringLiteral("午饭"));
+    QCOMPARE(file.lines[0].amount, money("-25"));
 }
 
 void TestStatementReaders::csvDelimiters_data()
@@ -312,8 +331,8 @@ void TestStatementReaders::csvHeaderGuesses_data()
         << "Transaction Date,Transaction Type,Transaction Description,Value"
         << "2024-01-01,DD,Gym,-30.00" << QList<int>{0, 3, -1, -1, -1, -1, -1, 2};
     QTest::newRow("our own export, chinese")
-        << "收支,类别,账户,金额,日期,备注" << "支出,餐饮,现金,12.00,2024-01-01,午饭"
-        << QList<int>{4, 3, -1, -1, 0, 1, 2, 5};
+        << "收支,类别,账户,金额,日期,备注"
+        << "支出,餐饮,现金,12.00,2024-01-01,午饭" << QList<int>{4, 3, -1, -1, 0, 1, 2, 5};
     QTest::newRow("chinese bank") << "记账日期,交易金额,余额,对方户名,摘要"
                                   << "2024-01-01,-3.00,10.00,张三,转账"
                                   << QList<int>{0, 1, -1, -1, -1, -1, -1, 4};
@@ -335,12 +354,16 @@ void TestStatementReaders::csvHeaderGuesses()
 
 void TestStatementReaders::csvPaymentAppWithSummaryAndKindColumn()
 {
-    // A payment app's export: a summary above the table, unsigned amounts with a
+    // A payment app's export: a summary above the table (longer than the table), unsigned
+    // amounts with a
     // currency sign and a column saying income or payout.
     const StatementFile file = StatementReader::Read(
         write("app.csv",
               QStringLiteral("微信支付账单明细\n"
                              "起始时间：[2024-01-01 00:00:00] 终止时间：[2024-01-31 23:59:59]\n"
+                             "共3笔记录\n"
+                             "收入：1笔 200.00元\n"
+                             "支出：1笔 12.50元\n"
                              "----------------------微信支付账单明细列表--------------------\n"
                              "交易时间,交易类型,交易对方,商品,收/支,金额(元),支付方式,当前状态\n"
                              "2024-01-03 12:01:22,商户消费,面包店,早餐,支出,¥12.50,零钱,支付成功\n"
@@ -349,14 +372,14 @@ void TestStatementReaders::csvPaymentAppWithSummaryAndKindColumn()
                   .toUtf8()));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.lines.size(), 3);
-    QCOMPARE(file.lines[0].sourceLine, 5);
+    QCOMPARE(file.lines[0].sourceLine, 8);
     QCOMPARE(file.lines[0].date, QDate(2024, 1, 3));
     QCOMPARE(file.lines[0].amount, money("-12.5"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("面包店"));
     QCOMPARE(file.lines[1].amount, money("200"));
     QVERIFY(file.lines[1].error.isEmpty());
     QCOMPARE(file.lines[2].error,
-             QStringLiteral("Line 7: Column 5 (收/支): \"/\" says neither income nor payout."));
+             QStringLiteral("Line 10: Column 5 (收/支): \"/\" says neither income nor payout."));
 }
 
 void TestStatementReaders::csvRaggedRows()
@@ -365,7 +388,7 @@ void TestStatementReaders::csvRaggedRows()
         "Date,Text,Amount\n"
         "2024-01-01,short\n"
         "2024-01-02,Shop,1,234.00\n"
-        "2024-01-03,Trailing delimiter,5.00,\n"
+        "2024-01-03,Trailing delimiter,=\"5.00\",\n"
         "2024-01-04,Fine,6.00\n");
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.lines.size(), 4);
@@ -374,8 +397,9 @@ void TestStatementReaders::csvRaggedRows()
     QVERIFY(file.lines[0].error.contains(QStringLiteral("2 cells")));
     QVERIFY(file.lines[1].error.startsWith(QStringLiteral("Line 3:")));
     QVERIFY(file.lines[1].error.contains(QStringLiteral("4 cells")));
-    // An empty cell after the last column is what many banks write.
+    // An empty cell after the last column is what many banks write, as is ="5.00".
     QVERIFY2(file.lines[2].error.isEmpty(), qPrintable(file.lines[2].error));
+    QCOMPARE(file.lines[2].amount, money("5"));
     QCOMPARE(file.lines[3].amount, money("6"));
 }
 
@@ -427,6 +451,30 @@ void TestStatementReaders::csvMappingWithoutDateOrAmount()
     QCOMPARE(MapCsv(table, mapping).error,
              QStringLiteral("Please choose the column that holds the amount, or the columns of "
                             "income and payout."));
+}
+
+void TestStatementReaders::csvSurvivesDamagedFiles()
+{
+    const QByteArray sound =
+        "Date,Text,Income,Payout,Type\n2024-01-03,\"A, b\",12.00,,in\n"
+        "2024-01-04,C,,3.50,out\n";
+    QRandomGenerator random(20240103);
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray bytes = sound;
+        for (int c = 1 + random.bounded(8); c > 0; --c) {
+            const int at = random.bounded(int(bytes.size()) + 1);
+            if (random.bounded(2) == 0) {
+                bytes.insert(at, ",;\t\"\n\r=-\xe4"[random.bounded(10)]);
+            } else {
+                bytes.remove(at, random.bounded(5));
+            }
+        }
+        const StatementFile file = readCsv(bytes);
+        // Whatever is offered for booking is a real day and a real amount.
+        for (const StatementLine& line : file.lines) {
+            QVERIFY(!line.error.isEmpty() || (line.date.isValid() && !line.amount.isZero()));
+        }
+    }
 }
 
 void TestStatementReaders::formats_data()
@@ -492,7 +540,13 @@ const char* const sgmlStatement =
     "<STMTTRN>\r\n<TRNTYPE>CREDIT\r\n<DTPOSTED>20240131000000[-5:EST]\r\n<TRNAMT>2500.00\r\n"
     "<FITID>A2\r\n<NAME>Payroll\r\n</STMTTRN>\r\n"
     "</BANKTRANLIST><LEDGERBAL><BALAMT>2457.83<DTASOF>20240131</LEDGERBAL>\r\n"
-    "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+    "</STMTRS></STMTTRNRS></BANKMSGSRSV1>\r\n"
+    "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS>\r\n"
+    "<CCSTMTRS><CURDEF>USD<CCACCTFROM><ACCTID>4000111122223333</CCACCTFROM>\r\n"
+    "<BANKTRANLIST><DTSTART>20240101<DTEND>20240131\r\n"
+    "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>20240107\r\n<TRNAMT>-5.00\r\n<FITID>C1\r\n"
+    "<NAME>Coffee\r\n</STMTTRN>\r\n"
+    "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\r\n";
 
 }  // namespace
 
@@ -500,7 +554,7 @@ void TestStatementReaders::ofxSgml()
 {
     const StatementFile file = StatementReader::Read(write("bank.ofx", sgmlStatement));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-    QCOMPARE(file.lines.size(), 2);
+    QCOMPARE(file.lines.size(), 3);
     const StatementLine& grocery = file.lines[0];
     QVERIFY2(grocery.error.isEmpty(), qPrintable(grocery.error));
     QCOMPARE(grocery.sourceLine, 17);
@@ -513,6 +567,12 @@ void TestStatementReaders::ofxSgml()
     QCOMPARE(file.lines[1].date, QDate(2024, 1, 31));
     QCOMPARE(file.lines[1].amount, money("2500"));
     QCOMPARE(file.lines[1].remark, QStringLiteral("Payroll"));
+    // Each statement of the file names its own account.
+    QCOMPARE(file.lines[2].sourceLine, 37);
+    QCOMPARE(file.lines[2].amount, money("-5"));
+    QVERIFY2(file.lines[2].account.contains(QStringLiteral("4000111122223333")),
+             qPrintable(file.lines[2].account));
+    QVERIFY(file.lines[2].account != grocery.account);
 }
 
 void TestStatementReaders::ofxXml()
@@ -527,15 +587,21 @@ void TestStatementReaders::ofxXml()
         "<BANKTRANLIST><DTSTART>20240301</DTSTART><DTEND>20240331</DTEND>\n"
         "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240302</DTPOSTED><TRNAMT>-9.99</TRNAMT>"
         "<FITID>X9</FITID><NAME>Streaming</NAME></STMTTRN>\n"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240303</DTPOSTED><TRNAMT>-1E300</TRNAMT>"
+        "<FITID>X10</FITID><NAME>Huge</NAME></STMTTRN>\n"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20241301</DTPOSTED><TRNAMT>-1.00</TRNAMT>"
+        "<FITID>X11</FITID><NAME>No day</NAME></STMTTRN>\n"
         "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n";
     const StatementFile file = StatementReader::Read(write("card.qfx", xml));
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
-    QCOMPARE(file.lines.size(), 1);
+    QCOMPARE(file.lines.size(), 3);
     QVERIFY2(file.lines[0].error.isEmpty(), qPrintable(file.lines[0].error));
     QCOMPARE(file.lines[0].sourceLine, 6);
     QCOMPARE(file.lines[0].date, QDate(2024, 3, 2));
     QCOMPARE(file.lines[0].amount, money("-9.99"));
     QCOMPARE(file.lines[0].remark, QStringLiteral("Streaming"));
+    QCOMPARE(file.lines[1].error, QStringLiteral("Line 7: The transaction has no amount."));
+    QCOMPARE(file.lines[2].error, QStringLiteral("Line 8: The transaction has no posting date."));
 }
 
 void TestStatementReaders::ofxBrokenHeader_data()
@@ -547,6 +613,9 @@ void TestStatementReaders::ofxBrokenHeader_data()
     QTest::newRow("header line without colon")
         << QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION 102\n\n") + body
         << "Line 3: The OFX header is damaged at \"VERSION 102\".";
+    QTest::newRow("damage in a header on one line")
+        << QByteArray("OFXHEADER:100 DATA:OFXSGML VERSION102\n") + body
+        << "Line 1: The OFX header is damaged at \"OFXHEADER:100 DATA:OFXSGML VERSION102\".";
     QTest::newRow("not sgml") << QByteArray("OFXHEADER:100\nDATA:XLS\nVERSION:102\n\n") + body
                               << "Line 2: The OFX header is damaged at \"DATA:XLS\".";
     QTest::newRow("garbage named ofx")
@@ -556,6 +625,18 @@ void TestStatementReaders::ofxBrokenHeader_data()
         << "Line 1: The OFX header is damaged at \"<?xml version=\"1.0\"?>\".";
     QTest::newRow("no body") << QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n")
                              << "Line 5: The OFX header is damaged at \"<OFX>\".";
+}
+
+void TestStatementReaders::ofxHeaderOnOneLine()
+{
+    // As some banks write it, after a byte order mark.
+    QByteArray bytes(sgmlStatement);
+    bytes.replace("\r\nDATA:", " DATA:").replace("\r\nVERSION:", " VERSION:");
+    bytes.replace("NEWFILEUID:NONE\r\n\r\n", "NEWFILEUID:NONE ");
+    const StatementFile file = ReadOfx(write("oneline.ofx", "\xEF\xBB\xBF" + bytes));
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.lines.size(), 3);
+    QVERIFY2(file.lines[0].error.isEmpty(), qPrintable(file.lines[0].error));
 }
 
 void TestStatementReaders::ofxBrokenHeader()
@@ -691,8 +772,9 @@ void TestStatementReaders::qifFaults()
         "D13/13/2024\nT5\n^\n"
         "D1/3/2024\nT5 dollars\n^\n"
         "D1/4/2024\nT-50\nSFood\n$-30\nSFuel\n$-10\n^\n"
-        "D1/5/2024\nT7\n");
-    QCOMPARE(file.lines.size(), 8);
+        "D1/5/2024\nT7\n"
+        "D1/6/2024\nT8\n");
+    QCOMPARE(file.lines.size(), 9);
     QCOMPARE(file.lines[0].error, QStringLiteral("Line 2: The entry has no date."));
     QCOMPARE(file.lines[1].error, QStringLiteral("Line 5: The entry has no amount."));
     QCOMPARE(file.lines[2].error, QStringLiteral("Line 8: \"13/13/2024\" is not a date."));
@@ -703,9 +785,11 @@ void TestStatementReaders::qifFaults()
     QCOMPARE(file.lines[6].error,
              QStringLiteral("Line 14: The splits of this entry add up to -40.00, but its total "
                             "is -50.00; the difference is in no split."));
-    // The last entry needs no closing "^".
+    // A missing "^" between entries or at the end loses none of them.
     QCOMPARE(file.lines[7].amount, money("7"));
-    QVERIFY(file.lines[7].error.isEmpty());
+    QCOMPARE(file.lines[8].date, QDate(2024, 1, 6));
+    QCOMPARE(file.lines[8].amount, money("8"));
+    QVERIFY(file.lines[7].error.isEmpty() && file.lines[8].error.isEmpty());
 }
 
 void TestStatementReaders::qifSurvivesDamagedFiles()
