@@ -246,14 +246,27 @@ StatementImport::State StatementImport::StateOf(const Line& line) const
     if (!line.source.error.isEmpty()) {
         return State::Error;
     }
-    if (!m_categories.at(line.category).IsMapped() ||
-        m_accounts.at(line.account).moneyType.isEmpty()) {
+    if (!m_categories.at(line.category).IsMapped() || MoneyTypeOf(line).isEmpty()) {
         return State::Unmapped;
     }
     if (line.duplicate && !line.ticked) {
         return State::Duplicate;
     }
     return State::Ready;
+}
+
+QString StatementImport::MoneyTypeOf(const Line& line) const
+{
+    // A category with a money type of its own books on it, as at entry.
+    const CategorySource& source = m_categories.at(line.category);
+    if (!source.code.isEmpty()) {
+        const CategoryMapping::Category* category =
+            m_ourCategories->ByCode(source.type, source.code);
+        if (category && !category->moneyType.isEmpty()) {
+            return category->moneyType;
+        }
+    }
+    return m_accounts.at(line.account).moneyType;
 }
 
 void StatementImport::MapCategory(int category, const QString& code)
@@ -377,10 +390,7 @@ StatementImport::Summary StatementImport::BookInTransaction(Summary summary)
         const Line& line = m_lines.at(position);
         const QString code = codes.value(line.category);
         const CategoryMapping::Category* category = m_ourCategories->ByCode(line.type, code);
-        // A category with a money type of its own books on it, as at entry.
-        const QString moneyType = category && !category->moneyType.isEmpty()
-                                      ? category->moneyType
-                                      : m_accounts.at(line.account).moneyType;
+        const QString moneyType = MoneyTypeOf(line);
         insert.addBindValue(TSystemController::NewId());
         insert.addBindValue(line.type);
         insert.addBindValue(category ? category->id : QString());
@@ -405,6 +415,9 @@ StatementImport::Summary StatementImport::BookInTransaction(Summary summary)
         store.RememberCategory(m_ledgerUser, source.name, source.type, used.value());
     }
     for (int account : accountsUsed) {
+        if (m_accounts.at(account).moneyType.isEmpty()) {
+            continue;
+        }
         store.RememberAccount(m_ledgerUser, m_accounts.at(account).name,
                               m_accounts.at(account).moneyType);
     }

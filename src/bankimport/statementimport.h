@@ -88,6 +88,8 @@ public:
     QList<QPair<QString, QString>> MoneyTypes() const { return m_moneyTypes; }
 
     State StateOf(const Line& line) const;
+    // The money type the line is booked on: its category's own, else its account's.
+    QString MoneyTypeOf(const Line& line) const;
     bool WillBook(const Line& line) const { return StateOf(line) == State::Ready; }
 
     void MapCategory(int category, const QString& code);

@@ -100,6 +100,7 @@ private slots:
     void linesOverALimitAreMarkedButBooked();
     void linesWithErrorsOrWithoutMappingAreNeverBooked();
     void anotherUsersLedgerIsBookedOnlyAfterHisQuestion();
+    void aCategoryWithItsOwnMoneyTypeBooksOnIt();
 };
 
 void TestStatementImport::kindsAndExistingPathsAreMappedOnLoad()
@@ -346,6 +347,23 @@ void TestStatementImport::anotherUsersLedgerIsBookedOnlyAfterHisQuestion()
     QCOMPARE(books.count("select count(*) from EXPENSE e join EXPENSETYPE t on "
                          "e.cExpenseTypeId=t.Id where e.cUserName='eve' and t.cUserName='eve'"),
              1);
+}
+
+void TestStatementImport::aCategoryWithItsOwnMoneyTypeBooksOnIt()
+{
+    Books books;
+    books.ledger.exec("update OPTIONS set cDefaultMoneyType='' where cUserName='admin'");
+    books.ledger.exec("update EXPENSETYPE set cMoneyType='{CARD}' where Id='{FOOD}'");
+    StatementImport import = books.load({line("2024-03-01", "-8", "Food", "", "Wallet"),
+                                         line("2024-03-02", "-9", "Rent", "", "Wallet")});
+    // No money type for "Wallet": only the line on Food, which brings its own, is ready.
+    QCOMPARE(import.CountToBook(), 1);
+    import.CreateAllUnmapped();
+    QCOMPARE(import.CountInState(State::Unmapped), 1);
+    QCOMPARE(import.Book().booked, 1);
+    QCOMPARE(books.c.GetTextValue("select cMoneyType from EXPENSE"), QString("{CARD}"));
+    // Nothing was chosen for the account, so nothing is remembered for it.
+    QCOMPARE(books.count("select count(*) from StatementAccountMap"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStatementImport)

@@ -86,7 +86,7 @@ QString StatementLinesModel::CellText(int row, int column) const
             if (!readable) {
                 return line.source.account;
             }
-            const QString code = m_import.Accounts().at(line.account).moneyType;
+            const QString code = m_import.MoneyTypeOf(line);
             for (const auto& moneyType : m_import.MoneyTypes()) {
                 if (moneyType.first == code) {
                     return moneyType.second;
