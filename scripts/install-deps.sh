@@ -7,7 +7,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-svg-dev
     zlib1g-dev libsqlite3-dev gsoap libgsoap-dev libssl-dev libxlsxwriter-dev openssl mdbtools-dev
-    libqt6sql6-psql postgresql
+    libcsv-dev libofx-dev libqt6sql6-psql postgresql
     xvfb xauth fonts-wqy-microhei
     desktop-file-utils appstream dpkg-dev file
 )

@@ -156,7 +156,7 @@ void TestLanguage::shippedFilesFollowTheDocumentLayout()
     const Document doc = load(file);
     const QStringList sections{
         "AppTitle", "DateFormat", "YesNoMsgBoxForm", "OkMsgBoxForm", "WarnMsgBoxForm", "ErrorMsgBox",
-        "AboutForm", "LoginForm", "MainForm", "BackupForm", "CommandLine", "RestoreForm", "ImportForm",
+        "AboutForm", "LoginForm", "MainForm", "BackupForm", "CommandLine", "RestoreForm", "ImportForm", "ImportStatementForm",
         "SelectExpenseTypeForm", "BaseManageForm", "ConverToBigForm", "UserManageForm",
         "UserManageExForm", "SetPasswordForm", "ModifyPersonalInfoForm", "WarningMoneyForm",
         "FixedMoneyForm", "MoneyTypeManageForm", "ExpenseTypeManageForm", "SysOptionsForm",
@@ -217,7 +217,7 @@ void TestLanguage::mainMenuServesEveryCommand()
 {
     const QStringList handlers{
         "mmSwitchUserClick", "mmRefreshClick", "mmModifyClick", "mmDeleteClick", "mmPrintClick",
-        "mmBackupClick", "mmRestoreClick", "mmImportClick", "mmExportClick", "mmExitClick",
+        "mmBackupClick", "mmRestoreClick", "mmImportClick", "mmImportStatementClick", "mmExportClick", "mmExitClick",
         "mmShowExpenseTypeTreeClick", "mmShowScaleOrCurveClick", "mmShowGridLineClick",
         "mmAutoExpendClick", "mmFirstShowClick", "mmShowChildRecordsClick", "mmQueryClick",
         "mmStatClick", "mmStatByMonthClick", "mmContrastClick", "mmForecastClick",

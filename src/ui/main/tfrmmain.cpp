@@ -15,6 +15,7 @@
 #include "backup/backupcommand.h"
 #include "backup/ui/tfrmimport.h"
 #include "backup/ui/tfrmrestoredb.h"
+#include "bankimport/ui/tfrmimportstatement.h"
 #include "budget/ui/tfrmfixedmoney.h"
 #include "budget/ui/tfrmwarningmoney.h"
 #include "core/appinfo.h"
@@ -222,6 +223,7 @@ void TfrmMain::BuildHandlers()
         {QStringLiteral("mmBackupClick"), [this] { BackupCommand(m_controller).Run(); }},
         {QStringLiteral("mmRestoreClick"), [this] { TfrmRestoreDB::ShowRestoreDB(m_controller, m_dataDir, this); }},
         {QStringLiteral("mmImportClick"), [this] { TfrmImport::ShowImport(m_controller, m_dataDir, this); }},
+        {QStringLiteral("mmImportStatementClick"), [this] { TfrmImportStatement::ShowImportStatement(m_controller, m_dataDir, m_list->ShownUser(), this); }},
         {QStringLiteral("mmExportClick"), [this] { m_list->ExportList(); }},
         {QStringLiteral("mmExitClick"), [this] { close(); }},
         {QStringLiteral("mmShowExpenseTypeTreeClick"), [this] { ToggleView(QStringLiteral("mmShowExpenseTypeTree")); }},

@@ -1,0 +1,343 @@
+#include "bankimport/ui/tfrmimportstatement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "backup/dialogfilter.h"
+#include "bankimport/statementreader.h"
+#include "bankimport/ui/csvcolumnspage.h"
+#include "bankimport/ui/statementlinesmodel.h"
+#include "bankimport/ui/statementmappingpage.h"
+#include "core/queryerror.h"
+#include "core/systemcontroller.h"
+#include "core/textformat.h"
+#include "core/ui/windowhelpers.h"
+
+namespace {
+
+const QString formSection = QStringLiteral("ImportStatementForm");
+
+template <typename Control>
+Control* named(QWidget* parent, const char* name)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+}  // namespace
+
+TfrmImportStatement::TfrmImportStatement(TSystemController& controller, const QString& dataDir,
+                                         const QString& ledgerUser, QWidget* parent)
+    : TfrmBaseForm(controller, parent),
+      m_dataDir(dataDir),
+      m_ledgerUser(ledgerUser),
+      m_import(controller, dataDir)
+{
+    setObjectName(QStringLiteral("frmImportStatement"));
+    m_import.Load(ledgerUser, {});
+    BuildControls();
+    resize(900, 600);
+    ShowPage(FilePage);
+    WindowHelpers::SetEditState(edtFile, true, false, true);
+}
+
+TfrmImportStatement::~TfrmImportStatement() = default;
+
+QString TfrmImportStatement::Text(const char* name) const
+{
+    return Controller().Text(formSection, QString::fromLatin1(name));
+}
+
+void TfrmImportStatement::BuildControls()
+{
+    pcMain = named<QTabWidget>(this, "pcMain");
+    pcMain->addTab(BuildFilePage(), QString());
+    m_csvPage = new CsvColumnsPage(Controller());
+    pcMain->addTab(m_csvPage, QString());
+    m_mappingPage = new StatementMappingPage(Controller(), m_import);
+    pcMain->addTab(m_mappingPage, QString());
+    pcMain->addTab(BuildLinesPage(), QString());
+    pcMain->addTab(BuildSummaryPage(), QString());
+    pcMain->tabBar()->hide();
+
+    btnPrev = named<QPushButton>(this, "btnPrev");
+    btnNext = named<QPushButton>(this, "btnNext");
+    btnNext->setDefault(true);
+    btnClose = named<QPushButton>(this, "btnClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnPrev);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcMain, 1);
+    layout->addLayout(buttons);
+
+    connect(btnSelectFile, &QPushButton::clicked, this, &TfrmImportStatement::SelectFile);
+    connect(btnPrev, &QPushButton::clicked, this, &TfrmImportStatement::Back);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmImportStatement::Next);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmImportStatement::close);
+    connect(m_mappingPage, &StatementMappingPage::mappingChanged, this, [this] {
+        m_linesModel->Reload();
+        ShowCounts();
+    });
+}
+
+QWidget* TfrmImportStatement::BuildFilePage()
+{
+    auto* page = named<QWidget>(nullptr, "TabSheet1");
+    gbSelectFile = named<QGroupBox>(page, "gbSelectFile");
+    edtFile = named<QLineEdit>(gbSelectFile, "edtFile");
+    btnSelectFile = named<QPushButton>(gbSelectFile, "btnSelectFile");
+    lbFormat = named<QLabel>(gbSelectFile, "lbFormat");
+    lbFormat->setTextFormat(Qt::PlainText);
+    auto* file = new QHBoxLayout;
+    file->addWidget(edtFile, 1);
+    file->addWidget(btnSelectFile);
+    auto* inside = new QVBoxLayout(gbSelectFile);
+    inside->addLayout(file);
+    inside->addWidget(lbFormat);
+    lbLedger = named<QLabel>(page, "lbLedger");
+    lbLedger->setTextFormat(Qt::PlainText);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(gbSelectFile);
+    layout->addWidget(lbLedger);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmImportStatement::BuildLinesPage()
+{
+    auto* page = named<QWidget>(nullptr, "TabSheet4");
+    gbPreview = named<QGroupBox>(page, "gbPreview");
+    vtLines = named<QTableView>(gbPreview, "vtLines");
+    m_linesModel = new StatementLinesModel(Controller(), m_import, this);
+    vtLines->setModel(m_linesModel);
+    vtLines->verticalHeader()->hide();
+    vtLines->horizontalHeader()->setStretchLastSection(true);
+    vtLines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vtLines->setWordWrap(false);
+    lbCounts = named<QLabel>(gbPreview, "lbCounts");
+    lbCounts->setTextFormat(Qt::PlainText);
+    auto* inside = new QVBoxLayout(gbPreview);
+    inside->addWidget(vtLines, 1);
+    inside->addWidget(lbCounts);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gbPreview);
+    connect(m_linesModel, &StatementLinesModel::ticksChanged, this,
+            &TfrmImportStatement::ShowCounts);
+    return page;
+}
+
+QWidget* TfrmImportStatement::BuildSummaryPage()
+{
+    auto* page = named<QWidget>(nullptr, "TabSheet5");
+    gbSummary = named<QGroupBox>(page, "gbSummary");
+    lbSummary = named<QLabel>(gbSummary, "lbSummary");
+    lbSummary->setTextFormat(Qt::PlainText);
+    lbSummary->setWordWrap(true);
+    lbSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* inside = new QVBoxLayout(gbSummary);
+    inside->addWidget(lbSummary);
+    inside->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(gbSummary);
+    return page;
+}
+
+void TfrmImportStatement::DoLoadLanguage()
+{
+    setWindowTitle(Text("Caption"));
+    gbSelectFile->setTitle(Text("gbSelectFileCaption"));
+    btnSelectFile->setText(
+        Controller().Text(QStringLiteral("UserManageForm"), QStringLiteral("btnBrowseCaption")));
+    lbLedger->setText(TextFormat::format(Text("lbLedgerCaption"), {m_ledgerUser}));
+    m_csvPage->LoadLanguage();
+    m_mappingPage->LoadLanguage();
+    gbPreview->setTitle(Text("gbPreviewCaption"));
+    gbSummary->setTitle(Text("gbSummaryCaption"));
+    btnPrev->setText(
+        Controller().Text(QStringLiteral("ImportForm"), QStringLiteral("btnPrevCaption")));
+    btnClose->setText(
+        Controller().Text(QStringLiteral("BaseManageForm"), QStringLiteral("btnCloseCaption")));
+    ShowPage(pcMain->currentIndex());
+}
+
+void TfrmImportStatement::ShowPage(int page)
+{
+    pcMain->setCurrentIndex(page);
+    btnPrev->setVisible(page != FilePage && page != SummaryPage);
+    btnNext->setVisible(page != SummaryPage);
+    btnNext->setText(page == LinesPage ? Text("btnImportCaption")
+                                       : Controller().Text(QStringLiteral("ImportForm"),
+                                                           QStringLiteral("btnNextCaption")));
+    if (page == LinesPage) {
+        m_linesModel->Reload();
+        vtLines->resizeColumnsToContents();
+        ShowCounts();
+    }
+}
+
+void TfrmImportStatement::SelectFile()
+{
+    Prompter* prompter = Controller().GetPrompter();
+    if (!prompter) {
+        return;
+    }
+    const QString chosen =
+        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(),
+                                  DialogFilter::FromLanguageText(Text("OpenDialogFilter")));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    m_file = chosen;
+    edtFile->setText(chosen);
+    lbFormat->clear();
+    m_format = StatementFormat::Unknown;
+}
+
+bool TfrmImportStatement::OpenFile()
+{
+    if (m_file.isEmpty()) {
+        Controller().ShowWarn(Controller().SystemMessage(QStringLiteral("StatementImport_NoFile")));
+        return false;
+    }
+    auto refuse = [this](const QString& reason) {
+        Controller().ShowWarn(TextFormat::format(
+            Controller().SystemMessage(QStringLiteral("StatementImport_Unreadable")), {reason}));
+        return false;
+    };
+    QString error;
+    m_format = StatementReader::Detect(m_file, &error);
+    if (m_format == StatementFormat::Unknown) {
+        return refuse(error);
+    }
+    static const char* const formatNames[] = {"", "FormatCsv", "FormatOfx", "FormatQif"};
+    lbFormat->setText(Text("lbFormatCaption") + QLatin1Char(' ') +
+                      Text(formatNames[int(m_format)]));
+    if (m_format == StatementFormat::Csv) {
+        const std::optional<QByteArray> bytes = StatementReader::Load(m_file, &error);
+        if (!bytes) {
+            return refuse(error);
+        }
+        m_csvPage->SetFile(*bytes);
+        return true;
+    }
+    const StatementFile file = StatementReader::Read(m_file);
+    if (!file.error.isEmpty()) {
+        return refuse(file.error);
+    }
+    return TakeLines(file);
+}
+
+bool TfrmImportStatement::TakeLines(const StatementFile& file)
+{
+    if (!file.error.isEmpty()) {
+        Controller().ShowWarn(TextFormat::format(
+            Controller().SystemMessage(QStringLiteral("StatementImport_Unreadable")),
+            {file.error}));
+        return false;
+    }
+    m_import.Load(m_ledgerUser, file.lines);
+    m_mappingPage->Reload();
+    return true;
+}
+
+void TfrmImportStatement::Next()
+{
+    RunCommand([this] {
+        switch (pcMain->currentIndex()) {
+            case FilePage:
+                if (OpenFile()) {
+                    ShowPage(m_format == StatementFormat::Csv ? CsvPage : MappingPage);
+                }
+                break;
+            case CsvPage:
+                if (TakeLines(m_csvPage->Lines())) {
+                    ShowPage(MappingPage);
+                }
+                break;
+            case MappingPage:
+                ShowPage(LinesPage);
+                break;
+            case LinesPage:
+                BookLines();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void TfrmImportStatement::Back()
+{
+    const int page = pcMain->currentIndex();
+    if (page == MappingPage) {
+        ShowPage(m_format == StatementFormat::Csv ? CsvPage : FilePage);
+    } else if (page > FilePage && page < SummaryPage) {
+        ShowPage(page - 1);
+    }
+}
+
+void TfrmImportStatement::ShowCounts()
+{
+    int overLimit = 0;
+    for (const StatementImport::Line& line : m_import.Lines()) {
+        overLimit += line.overLimit ? 1 : 0;
+    }
+    lbCounts->setText(TextFormat::format(
+        Text("lbCountsCaption"),
+        {m_import.CountToBook(), m_import.CountInState(StatementImport::State::Duplicate),
+         m_import.CountInState(StatementImport::State::Unmapped),
+         m_import.CountInState(StatementImport::State::Error), overLimit}));
+}
+
+void TfrmImportStatement::BookLines()
+{
+    TSystemController& controller = Controller();
+    const int toBook = m_import.CountToBook();
+    if (toBook == 0) {
+        controller.ShowWarn(
+            controller.SystemMessage(QStringLiteral("StatementImport_NothingToBook")));
+        return;
+    }
+    if (!controller.ShowYesNo(
+            TextFormat::format(controller.SystemMessage(QStringLiteral("StatementImport_Confirm")),
+                               {toBook, m_ledgerUser}))) {
+        return;
+    }
+    StatementImport::Summary summary;
+    try {
+        summary = m_import.Book();
+    } catch (const QueryError& error) {
+        controller.ShowError(TextFormat::format(
+            controller.SystemMessage(QStringLiteral("StatementImport_Failed")), {error.message()}));
+        return;
+    }
+    m_booked = true;
+    lbSummary->setText(TextFormat::format(
+        Text("SummaryText"),
+        {summary.booked, summary.skipped, summary.duplicates, summary.categoriesCreated,
+         QDir::toNativeSeparators(summary.safetyCopy)}));
+    ShowPage(SummaryPage);
+    controller.NotifyMainReload();
+}
+
+void TfrmImportStatement::ShowImportStatement(TSystemController& controller, const QString& dataDir,
+                                              const QString& ledgerUser, QWidget* parent)
+{
+    auto form = TfrmBaseForm::Create<TfrmImportStatement>(controller, dataDir, ledgerUser, parent);
+    form->exec();
+}
