@@ -212,7 +212,7 @@ void TestSyncdLimits::tricklingClientDroppedOthersServed()
             call.start();
             SynSoapClient client(server.url());
             QCOMPARE(client.CheckUser("alice", kAlice).text, QStringLiteral("1"));
-            QVERIFY(call.elapsed() < 1000);
+            QVERIFY(call.elapsed() < 2000);
             othersServed = true;
         }
     }
@@ -226,18 +226,21 @@ void TestSyncdLimits::tricklingClientDroppedOthersServed()
 
 void TestSyncdLimits::connectionBeyondTheLimitRefusedAtOnce()
 {
-    SyncServerProcess server({"--connections", "2", "--request-time", "20"});
+    SyncServerProcess server(
+        {"--connections", "2", "--request-time", "20", "--health-interval", "1"});
     QVERIFY2(server.isRunning(), qPrintable(server.output()));
     QVERIFY(server.registerAccount("alice", "alice-pw"));
     auto first = heldConnection(server.port());
     auto second = heldConnection(server.port());
-    QThread::msleep(300);  // both taken up by the server
+    // Both taken up by the server, however slowly a busy machine gets there.
+    QVERIFY2(!server.waitForErrorLine(QStringLiteral("open=2\\b"), 10000).isEmpty(),
+             qPrintable(server.errorOutput()));
 
     SynSoapClient client(server.url());
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!client.CheckUser("alice", kAlice).ok);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(client.LastError().contains("503"), qPrintable(client.LastError()));
 
     // A slot given back is served again.

@@ -6,20 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 
 namespace {
 
 const QString progressSection = QStringLiteral("SynWithNetworkForm");
 // Often enough for a live window, seldom enough not to slow a long merge down.
 constexpr int repaintIntervalMs = 50;
-
-template <typename Control>
-Control* makeControl(QWidget* parent, const char* name)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 QString progressText(const QString& caption, const QString& detail)
 {

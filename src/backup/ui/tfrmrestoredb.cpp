@@ -16,21 +16,15 @@
 #include "backup/mergeprogress.h"
 #include "backup/ui/mergeprogresspage.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/windowhelpers.h"
+#include "core/ui/wizardframe.h"
 
 namespace {
 
 const QString formSection = QStringLiteral("RestoreForm");
 constexpr int choicePage = 0;
 constexpr int progressPage = 1;
-
-template <typename Control, typename... Arguments>
-Control* makeControl(QWidget* parent, const char* name, Arguments... arguments)
-{
-    auto* control = new Control(arguments..., parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 }  // namespace
 
@@ -53,27 +47,13 @@ TfrmRestoreDB::TfrmRestoreDB(TSystemController& controller, const QString& dataD
 
 void TfrmRestoreDB::BuildControls()
 {
-    pcMain = makeControl<QTabWidget>(this, "pcMain");
-    pcMain->addTab(BuildChoicePage(), QString());
     m_progressPage = new MergeProgressPage(Controller(), formSection);
-    pcMain->addTab(m_progressPage, QString());
-    // Only the active page shows: the wizard moves between them itself.
-    pcMain->tabBar()->hide();
-
-    btnPrev = makeControl<QPushButton>(this, "btnPrev");
+    const WizardFrame frame = WizardFrame::Build(this, {BuildChoicePage(), m_progressPage});
+    pcMain = frame.pcMain;
+    btnPrev = frame.btnPrev;
     btnPrev->hide();
-    btnNext = makeControl<QPushButton>(this, "btnNext");
-    btnNext->setDefault(true);
-    btnClose = makeControl<QPushButton>(this, "btnClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnPrev);
-    buttons->addWidget(btnNext);
-    buttons->addWidget(btnClose);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pcMain, 1);
-    layout->addLayout(buttons);
+    btnNext = frame.btnNext;
+    btnClose = frame.btnClose;
 
     connect(rbAllDb, &QRadioButton::clicked, this, [this] { ChooseKind(RestorePlan::Kind::Full); });
     connect(rbIncrementRestore, &QRadioButton::clicked, this,

@@ -16,6 +16,7 @@
 #include "core/datetext.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
+#include "core/ui/makecontrol.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ const char* const roleCaptions[] = {"lbDateColumnCaption",     "lbAmountColumnCa
 constexpr int roleCount = 7;
 const char delimiters[] = {',', ';', '\t'};
 
-template <typename Control>
-Control* named(QWidget* parent, const char* name)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 QTableWidgetItem* cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -51,24 +44,24 @@ CsvColumnsPage::CsvColumnsPage(TSystemController& controller, QWidget* parent)
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("TabSheet2"));
-    gbCsv = named<QGroupBox>(this, "gbCsv");
+    gbCsv = makeControl<QGroupBox>(this, "gbCsv");
     auto* grid = new QGridLayout(gbCsv);
-    lbEncoding = named<QLabel>(gbCsv, "lbEncoding");
-    cbEncoding = named<QComboBox>(gbCsv, "cbEncoding");
+    lbEncoding = makeControl<QLabel>(gbCsv, "lbEncoding");
+    cbEncoding = makeControl<QComboBox>(gbCsv, "cbEncoding");
     cbEncoding->addItem(QStringLiteral("UTF-8"), int(CsvEncoding::Utf8));
     cbEncoding->addItem(QStringLiteral("GBK / GB18030"), int(CsvEncoding::Gb18030));
-    lbDelimiter = named<QLabel>(gbCsv, "lbDelimiter");
-    cbDelimiter = named<QComboBox>(gbCsv, "cbDelimiter");
-    ckbHeaderRow = named<QCheckBox>(gbCsv, "ckbHeaderRow");
+    lbDelimiter = makeControl<QLabel>(gbCsv, "lbDelimiter");
+    cbDelimiter = makeControl<QComboBox>(gbCsv, "cbDelimiter");
+    ckbHeaderRow = makeControl<QCheckBox>(gbCsv, "ckbHeaderRow");
     grid->addWidget(lbEncoding, 0, 0);
     grid->addWidget(cbEncoding, 0, 1);
     grid->addWidget(lbDelimiter, 0, 2);
     grid->addWidget(cbDelimiter, 0, 3);
     grid->addWidget(ckbHeaderRow, 0, 4, 1, 2);
     for (int role = 0; role < roleCount; ++role) {
-        auto* label = named<QLabel>(gbCsv, roleCaptions[role]);
+        auto* label = makeControl<QLabel>(gbCsv, roleCaptions[role]);
         label->setObjectName(QString::fromLatin1(roleCaptions[role]).chopped(7));
-        auto* choice = named<QComboBox>(gbCsv, roleNames[role]);
+        auto* choice = makeControl<QComboBox>(gbCsv, roleNames[role]);
         label->setBuddy(choice);
         m_roleLabels.append(label);
         m_roles.append(choice);
@@ -76,12 +69,12 @@ CsvColumnsPage::CsvColumnsPage(TSystemController& controller, QWidget* parent)
         grid->addWidget(choice, 1 + role / 3, (role % 3) * 2 + 1);
         connect(choice, &QComboBox::currentIndexChanged, this, &CsvColumnsPage::RefreshPreview);
     }
-    lbDateFormat = named<QLabel>(gbCsv, "lbDateFormat");
-    cbDateFormat = named<QComboBox>(gbCsv, "cbDateFormat");
+    lbDateFormat = makeControl<QLabel>(gbCsv, "lbDateFormat");
+    cbDateFormat = makeControl<QComboBox>(gbCsv, "cbDateFormat");
     cbDateFormat->setEditable(true);
     cbDateFormat->addItems(CsvMapping::CommonDateFormats());
-    lbDecimal = named<QLabel>(gbCsv, "lbDecimal");
-    cbDecimal = named<QComboBox>(gbCsv, "cbDecimal");
+    lbDecimal = makeControl<QLabel>(gbCsv, "lbDecimal");
+    cbDecimal = makeControl<QComboBox>(gbCsv, "cbDecimal");
     grid->addWidget(lbDateFormat, 3, 2);
     grid->addWidget(cbDateFormat, 3, 3);
     grid->addWidget(lbDecimal, 3, 4);
@@ -90,7 +83,7 @@ CsvColumnsPage::CsvColumnsPage(TSystemController& controller, QWidget* parent)
         grid->setColumnStretch(column, 1);
     }
 
-    gbCsvPreview = named<QGroupBox>(this, "gbCsvPreview");
+    gbCsvPreview = makeControl<QGroupBox>(this, "gbCsvPreview");
     vtCsvPreview = new QTableWidget(0, 7, gbCsvPreview);
     vtCsvPreview->setObjectName(QStringLiteral("vtCsvPreview"));
     vtCsvPreview->verticalHeader()->hide();

@@ -21,19 +21,13 @@
 #include "core/queryerror.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/windowhelpers.h"
+#include "core/ui/wizardframe.h"
 
 namespace {
 
 const QString formSection = QStringLiteral("ImportStatementForm");
-
-template <typename Control>
-Control* named(QWidget* parent, const char* name)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 }  // namespace
 
@@ -61,28 +55,14 @@ QString TfrmImportStatement::Text(const char* name) const
 
 void TfrmImportStatement::BuildControls()
 {
-    pcMain = named<QTabWidget>(this, "pcMain");
-    pcMain->addTab(BuildFilePage(), QString());
     m_csvPage = new CsvColumnsPage(Controller());
-    pcMain->addTab(m_csvPage, QString());
     m_mappingPage = new StatementMappingPage(Controller(), m_import);
-    pcMain->addTab(m_mappingPage, QString());
-    pcMain->addTab(BuildLinesPage(), QString());
-    pcMain->addTab(BuildSummaryPage(), QString());
-    pcMain->tabBar()->hide();
-
-    btnPrev = named<QPushButton>(this, "btnPrev");
-    btnNext = named<QPushButton>(this, "btnNext");
-    btnNext->setDefault(true);
-    btnClose = named<QPushButton>(this, "btnClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnPrev);
-    buttons->addWidget(btnNext);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pcMain, 1);
-    layout->addLayout(buttons);
+    const WizardFrame frame = WizardFrame::Build(
+        this, {BuildFilePage(), m_csvPage, m_mappingPage, BuildLinesPage(), BuildSummaryPage()});
+    pcMain = frame.pcMain;
+    btnPrev = frame.btnPrev;
+    btnNext = frame.btnNext;
+    btnClose = frame.btnClose;
 
     connect(btnSelectFile, &QPushButton::clicked, this, &TfrmImportStatement::SelectFile);
     connect(btnPrev, &QPushButton::clicked, this, &TfrmImportStatement::Back);
@@ -96,11 +76,11 @@ void TfrmImportStatement::BuildControls()
 
 QWidget* TfrmImportStatement::BuildFilePage()
 {
-    auto* page = named<QWidget>(nullptr, "TabSheet1");
-    gbSelectFile = named<QGroupBox>(page, "gbSelectFile");
-    edtFile = named<QLineEdit>(gbSelectFile, "edtFile");
-    btnSelectFile = named<QPushButton>(gbSelectFile, "btnSelectFile");
-    lbFormat = named<QLabel>(gbSelectFile, "lbFormat");
+    auto* page = makeControl<QWidget>(nullptr, "TabSheet1");
+    gbSelectFile = makeControl<QGroupBox>(page, "gbSelectFile");
+    edtFile = makeControl<QLineEdit>(gbSelectFile, "edtFile");
+    btnSelectFile = makeControl<QPushButton>(gbSelectFile, "btnSelectFile");
+    lbFormat = makeControl<QLabel>(gbSelectFile, "lbFormat");
     lbFormat->setTextFormat(Qt::PlainText);
     auto* file = new QHBoxLayout;
     file->addWidget(edtFile, 1);
@@ -108,7 +88,7 @@ QWidget* TfrmImportStatement::BuildFilePage()
     auto* inside = new QVBoxLayout(gbSelectFile);
     inside->addLayout(file);
     inside->addWidget(lbFormat);
-    lbLedger = named<QLabel>(page, "lbLedger");
+    lbLedger = makeControl<QLabel>(page, "lbLedger");
     lbLedger->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(gbSelectFile);
@@ -119,16 +99,16 @@ QWidget* TfrmImportStatement::BuildFilePage()
 
 QWidget* TfrmImportStatement::BuildLinesPage()
 {
-    auto* page = named<QWidget>(nullptr, "TabSheet4");
-    gbPreview = named<QGroupBox>(page, "gbPreview");
-    vtLines = named<QTableView>(gbPreview, "vtLines");
+    auto* page = makeControl<QWidget>(nullptr, "TabSheet4");
+    gbPreview = makeControl<QGroupBox>(page, "gbPreview");
+    vtLines = makeControl<QTableView>(gbPreview, "vtLines");
     m_linesModel = new StatementLinesModel(Controller(), m_import, this);
     vtLines->setModel(m_linesModel);
     vtLines->verticalHeader()->hide();
     vtLines->horizontalHeader()->setStretchLastSection(true);
     vtLines->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtLines->setWordWrap(false);
-    lbCounts = named<QLabel>(gbPreview, "lbCounts");
+    lbCounts = makeControl<QLabel>(gbPreview, "lbCounts");
     lbCounts->setTextFormat(Qt::PlainText);
     auto* inside = new QVBoxLayout(gbPreview);
     inside->addWidget(vtLines, 1);
@@ -143,9 +123,9 @@ QWidget* TfrmImportStatement::BuildLinesPage()
 
 QWidget* TfrmImportStatement::BuildSummaryPage()
 {
-    auto* page = named<QWidget>(nullptr, "TabSheet5");
-    gbSummary = named<QGroupBox>(page, "gbSummary");
-    lbSummary = named<QLabel>(gbSummary, "lbSummary");
+    auto* page = makeControl<QWidget>(nullptr, "TabSheet5");
+    gbSummary = makeControl<QGroupBox>(page, "gbSummary");
+    lbSummary = makeControl<QLabel>(gbSummary, "lbSummary");
     lbSummary->setTextFormat(Qt::PlainText);
     lbSummary->setWordWrap(true);
     lbSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);

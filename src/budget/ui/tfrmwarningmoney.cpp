@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/moneyedit.h"
 #include "core/ui/ttreelist.h"
 #include "core/ui/wholenumberedit.h"
@@ -28,14 +29,6 @@ constexpr int lastYear = 2900;
 // Amounts up to 999999999999.99.
 constexpr int amountWholeDigits = 12;
 constexpr int defaultColumnWidth = 100;
-
-template <typename Control, typename... Arguments>
-Control* makeControl(QWidget* parent, const QString& name, Arguments... arguments)
-{
-    auto* control = new Control(arguments..., parent);
-    control->setObjectName(name);
-    return control;
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, QWidget* buddy)
 {
@@ -140,7 +133,8 @@ void TfrmWarningMoney::DoLoadLanguage()
     // with room for the sort mark that a click on it shows.
     vtMain->header()->setSortIndicatorShown(true);
     for (int i = 0; i < vtMain->ColumnCount(); ++i) {
-        vtMain->setColumnWidth(i, qMax(vtMain->columnWidth(i), vtMain->header()->sectionSizeHint(i)));
+        vtMain->setColumnWidth(i,
+                               qMax(vtMain->columnWidth(i), vtMain->header()->sectionSizeHint(i)));
     }
 }
 

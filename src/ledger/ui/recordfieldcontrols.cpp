@@ -9,17 +9,10 @@
 
 #include "budget/moneydisplayformat.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/moneyedit.h"
 
 namespace {
-
-template <typename Control>
-Control* named(QWidget* parent, const char* name)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 // Text halfway between the text and the background: plainly there, plainly no value.
 QPalette promptPalette(QPalette palette)
@@ -38,23 +31,23 @@ QPalette promptPalette(QPalette palette)
 
 void RecordFieldControls::BuildRecordFields(QWidget* parent)
 {
-    lbInOrPayOut = named<QLabel>(parent, "lbInOrPayOut");
-    cbInOrPayOut = named<QComboBox>(parent, "cbInOrPayOut");
-    lbMoneyType = named<QLabel>(parent, "lbMoneyType");
-    cbMoneyType = named<QComboBox>(parent, "cbMoneyType");
-    lbMoney = named<QLabel>(parent, "lbMoney");
-    edtMoney = named<MoneyEdit>(parent, "edtMoney");
-    lbDate = named<QLabel>(parent, "lbDate");
-    dtpInputDate = named<QDateEdit>(parent, "dtpInputDate");
+    lbInOrPayOut = makeControl<QLabel>(parent, "lbInOrPayOut");
+    cbInOrPayOut = makeControl<QComboBox>(parent, "cbInOrPayOut");
+    lbMoneyType = makeControl<QLabel>(parent, "lbMoneyType");
+    cbMoneyType = makeControl<QComboBox>(parent, "cbMoneyType");
+    lbMoney = makeControl<QLabel>(parent, "lbMoney");
+    edtMoney = makeControl<MoneyEdit>(parent, "edtMoney");
+    lbDate = makeControl<QLabel>(parent, "lbDate");
+    dtpInputDate = makeControl<QDateEdit>(parent, "dtpInputDate");
     dtpInputDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpInputDate->setCalendarPopup(true);
     dtpInputDate->setFocusPolicy(Qt::ClickFocus);  // Tab passes the date by
-    lbExpenseType = named<QLabel>(parent, "lbExpenseType");
+    lbExpenseType = makeControl<QLabel>(parent, "lbExpenseType");
     // The category is chosen, never typed: the box only shows it.
-    edtExpenseType = named<QLineEdit>(parent, "edtExpenseType");
+    edtExpenseType = makeControl<QLineEdit>(parent, "edtExpenseType");
     edtExpenseType->setReadOnly(true);
-    lbRemark = named<QLabel>(parent, "lbRemark");
-    edtRemark = named<QLineEdit>(parent, "edtRemark");
+    lbRemark = makeControl<QLabel>(parent, "lbRemark");
+    edtRemark = makeControl<QLineEdit>(parent, "edtRemark");
 
     lbInOrPayOut->setBuddy(cbInOrPayOut);
     lbMoneyType->setBuddy(cbMoneyType);

@@ -23,6 +23,7 @@
 #include "core/clock.h"
 #include "core/constclass.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/moneyedit.h"
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/entryrules.h"
@@ -44,14 +45,6 @@ const QString formSection = QStringLiteral("CustomQueryForm");
 const QString mainSection = QStringLiteral("MainForm");
 constexpr int defaultWidth = 860;
 constexpr int defaultHeight = 600;
-
-template <typename Control>
-Control* named(QWidget* parent, const char* name)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 bool hasFocusIn(const QWidget* focused, const QWidget* control)
 {
@@ -128,43 +121,43 @@ void TfrmCustomQuery::BuildControls()
     BuildRecordFields(this);
     lbExpenseType->setBuddy(edtExpenseType);
     dtpInputDate->setFocusPolicy(Qt::StrongFocus);
-    cbMoney = named<QComboBox>(this, "cbMoney");
+    cbMoney = makeControl<QComboBox>(this, "cbMoney");
     cbMoney->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    lbTwoMoney = named<QLabel>(this, "lbTwoMoney");
-    edtMoney2 = named<MoneyEdit>(this, "edtMoney2");
-    ckbInputDate = named<QCheckBox>(this, "ckbInputDate");
-    cbDate = named<QComboBox>(this, "cbDate");
+    lbTwoMoney = makeControl<QLabel>(this, "lbTwoMoney");
+    edtMoney2 = makeControl<MoneyEdit>(this, "edtMoney2");
+    ckbInputDate = makeControl<QCheckBox>(this, "ckbInputDate");
+    cbDate = makeControl<QComboBox>(this, "cbDate");
     cbDate->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    lbTwoDate = named<QLabel>(this, "lbTwoDate");
-    dtpInputDate2 = named<QDateEdit>(this, "dtpInputDate2");
+    lbTwoDate = makeControl<QLabel>(this, "lbTwoDate");
+    dtpInputDate2 = makeControl<QDateEdit>(this, "dtpInputDate2");
     dtpInputDate2->setDisplayFormat(dtpInputDate->displayFormat());
     dtpInputDate2->setCalendarPopup(true);
     lbDate->setBuddy(ckbInputDate);
 
-    btnQuery = named<QPushButton>(this, "btnQuery");
-    btnReset = named<QPushButton>(this, "btnReset");
-    btnPrint = named<QPushButton>(this, "btnPrint");
-    btnExport = named<QPushButton>(this, "btnExport");
-    btnClose = named<QPushButton>(this, "btnClose");
+    btnQuery = makeControl<QPushButton>(this, "btnQuery");
+    btnReset = makeControl<QPushButton>(this, "btnReset");
+    btnPrint = makeControl<QPushButton>(this, "btnPrint");
+    btnExport = makeControl<QPushButton>(this, "btnExport");
+    btnClose = makeControl<QPushButton>(this, "btnClose");
     for (QPushButton* button : {btnQuery, btnReset, btnPrint, btnExport, btnClose}) {
         button->setAutoDefault(false);  // Enter in a condition runs the query
     }
 
-    vtMain = named<RecordListView>(this, "vtMain");
+    vtMain = makeControl<RecordListView>(this, "vtMain");
     WindowHelpers::SetTreeStyle(vtMain, true, false, false, true);
     vtMain->header()->setSectionsClickable(true);
     m_gridLines = new GridLineDelegate(vtMain);
     vtMain->setItemDelegate(m_gridLines);
-    tcMain = named<QTabBar>(this, "tcMain");
+    tcMain = makeControl<QTabBar>(this, "tcMain");
     tcMain->setShape(QTabBar::RoundedSouth);
     tcMain->setDrawBase(false);
     tcMain->setExpanding(false);
-    m_popMenu = named<QMenu>(this, "vtPopMenu");
+    m_popMenu = makeControl<QMenu>(this, "vtPopMenu");
 
-    auto* statusBar = named<QStatusBar>(this, "sbMain");
+    auto* statusBar = makeControl<QStatusBar>(this, "sbMain");
     statusBar->setSizeGripEnabled(false);
-    sbMainPanel0 = named<QLabel>(statusBar, "sbMainPanel0");
-    sbMainPanel1 = named<QLabel>(statusBar, "sbMainPanel1");
+    sbMainPanel0 = makeControl<QLabel>(statusBar, "sbMainPanel0");
+    sbMainPanel1 = makeControl<QLabel>(statusBar, "sbMainPanel1");
     sbMainPanel0->setMinimumWidth(130);
     for (QLabel* panel : {sbMainPanel0, sbMainPanel1}) {
         panel->setTextFormat(Qt::PlainText);

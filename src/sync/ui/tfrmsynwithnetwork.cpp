@@ -19,6 +19,7 @@
 #include "backup/mergeprogress.h"
 #include "backup/sqlitehandle.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/ttreelist.h"
 #include "core/ui/windowhelpers.h"
 #include "ledger/list/recorddeleter.h"
@@ -39,14 +40,6 @@ constexpr int stepPanelWidth = 350;
 constexpr int accountPanelWidth = 50;
 // Often enough for a live window, seldom enough not to slow a long merge down.
 constexpr int repaintIntervalMs = 50;
-
-template <typename Control, typename... Arguments>
-Control* makeControl(QWidget* parent, const char* name, Arguments... arguments)
-{
-    auto* control = new Control(arguments..., parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 }  // namespace
 
