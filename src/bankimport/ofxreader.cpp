@@ -172,6 +172,15 @@ QString textOf(const char* text, int valid)
     return valid ? QString::fromUtf8(text).trimmed() : QString();
 }
 
+// The account as the file numbers it. libofx's own account name puts English
+// words before the number; the number alone reads the same in every language,
+// so that a mapping remembered under it holds whichever language imports next.
+QString accountOf(const OfxAccountData& data)
+{
+    const QString number = textOf(data.account_number, data.account_number_valid);
+    return number.isEmpty() ? textOf(data.account_name, data.account_id_valid) : number;
+}
+
 // Collects libofx's callbacks into statement lines.
 class OfxCollector {
 public:
@@ -179,8 +188,7 @@ public:
 
     static int account(const OfxAccountData data, void* self)
     {
-        static_cast<OfxCollector*>(self)->m_account =
-            textOf(data.account_name, data.account_id_valid);
+        static_cast<OfxCollector*>(self)->m_account = accountOf(data);
         return 0;
     }
 
@@ -237,9 +245,7 @@ private:
             entry->taken = true;
             line.sourceLine = entry->line;
         }
-        line.account = data.account_ptr && data.account_ptr->account_id_valid
-                           ? textOf(data.account_ptr->account_name, 1)
-                           : m_account;
+        line.account = data.account_ptr ? accountOf(*data.account_ptr) : m_account;
         const QString name = textOf(data.name, data.name_valid);
         const QString memo = textOf(data.memo, data.memo_valid);
         line.remark = name.isEmpty() || memo.isEmpty() || memo == name

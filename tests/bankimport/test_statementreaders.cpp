@@ -561,7 +561,8 @@ void TestStatementReaders::ofxSgml()
     QCOMPARE(grocery.date, QDate(2024, 1, 5));
     QCOMPARE(grocery.amount, money("-42.17"));
     QCOMPARE(grocery.remark, QStringLiteral("Grocery Store - Card 1234"));
-    QVERIFY2(grocery.account.contains(QStringLiteral("12345678")), qPrintable(grocery.account));
+    // The account's number alone: no words of any language.
+    QCOMPARE(grocery.account, QStringLiteral("12345678"));
     QCOMPARE(file.lines[1].sourceLine, 25);
     // The day the bank wrote, whatever time zone it names.
     QCOMPARE(file.lines[1].date, QDate(2024, 1, 31));
@@ -570,9 +571,7 @@ void TestStatementReaders::ofxSgml()
     // Each statement of the file names its own account.
     QCOMPARE(file.lines[2].sourceLine, 37);
     QCOMPARE(file.lines[2].amount, money("-5"));
-    QVERIFY2(file.lines[2].account.contains(QStringLiteral("4000111122223333")),
-             qPrintable(file.lines[2].account));
-    QVERIFY(file.lines[2].account != grocery.account);
+    QCOMPARE(file.lines[2].account, QStringLiteral("4000111122223333"));
 }
 
 void TestStatementReaders::ofxXml()
