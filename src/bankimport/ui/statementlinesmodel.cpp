@@ -7,6 +7,7 @@
 #include "core/datetext.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
+#include "core/ui/windowhelpers.h"
 
 namespace {
 const QString formSection = QStringLiteral("ImportStatementForm");
@@ -114,8 +115,11 @@ QVariant StatementLinesModel::data(const QModelIndex& index, int role) const
         return m_import.WillBook(line) ? Qt::Checked : Qt::Unchecked;
     }
     // A long error is cut in its column: the tip shows all of it.
-    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && index.column() != Book) {
+    if (role == Qt::DisplayRole && index.column() != Book) {
         return CellText(index.row(), index.column());
+    }
+    if (role == Qt::ToolTipRole && index.column() != Book) {
+        return WindowHelpers::PlainToolTip(CellText(index.row(), index.column()));
     }
     if (role == Qt::ForegroundRole) {
         if (state == StatementImport::State::Error) {

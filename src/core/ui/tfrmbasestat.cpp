@@ -247,7 +247,7 @@ QLabel* TfrmBaseStat::PlaceLabel(QWidget* box, const QString& text, const QRect&
     const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
     label->setText(shown);
     if (shown != text) {
-        label->setToolTip(text);
+        label->setToolTip(WindowHelpers::PlainToolTip(text));
     }
     label->show();
     return label;

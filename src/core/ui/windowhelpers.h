@@ -45,4 +45,8 @@ public:
     static int Tag(const QWidget* widget);
     // Return or the keypad's Enter.
     static bool IsEnter(const QKeyEvent* event);
+    // A tooltip that shows `text` as it stands. Qt reads a tooltip that looks
+    // like markup as rich text, so a name or remark such as "<b>x</b>" would
+    // otherwise show bold, or load whatever an <img> names.
+    static QString PlainToolTip(const QString& text);
 };

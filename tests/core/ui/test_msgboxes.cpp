@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QTextEdit>
-#include <QtMath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -12,18 +10,21 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <QtMath>
 #include <functional>
 
 #include "core/ui/tfrmerrormsgbox.h"
 #include "core/ui/tfrmokmsgbox.h"
 #include "core/ui/tfrmwarnmsgbox.h"
 #include "core/ui/tfrmyesnomsgbox.h"
-#include "notes/ui/tfrmpophintform.h"
-#include "ui/main/widgetprompter.h"
 #include "core/ui/windowhelpers.h"
+#include "notes/ui/tfrmpophintform.h"
 #include "support/testledger.h"
+#include "ui/main/widgetprompter.h"
 
 namespace {
 
@@ -63,7 +64,6 @@ void whenBoxShows(BoxSeen& seen, std::function<void(QDialog*)> act)
     });
 }
 
-
 }  // namespace
 
 class TestMsgBoxes : public QObject {
@@ -79,6 +79,8 @@ private slots:
     void boxOutlivesANoticeThatCloses();
     void baseButtonCaptionsComeFromTheLanguageFile();
     void enableControlsRespectsTags();
+    void toolTipsShowTextAsItStands_data();
+    void toolTipsShowTextAsItStands();
     void editStateMakesFieldsReadOnlyAndClears();
     void treeStyleGivesListAndTreeLooks();
     void visibleUsersBecomeTabs();
@@ -122,9 +124,12 @@ void TestMsgBoxes::messageBoxesShowTheirTexts_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("section");
-    QTest::newRow("information") << "ok" << "OkMsgBoxForm";
-    QTest::newRow("warning") << "warn" << "WarnMsgBoxForm";
-    QTest::newRow("error") << "error" << "ErrorMsgBox";
+    QTest::newRow("information") << "ok"
+                                 << "OkMsgBoxForm";
+    QTest::newRow("warning") << "warn"
+                             << "WarnMsgBoxForm";
+    QTest::newRow("error") << "error"
+                           << "ErrorMsgBox";
 }
 
 void TestMsgBoxes::messageBoxesShowTheirTexts()
@@ -135,7 +140,9 @@ void TestMsgBoxes::messageBoxesShowTheirTexts()
         TestLedger ledger(language);
         WidgetPrompter prompter(ledger.controller());
         BoxSeen seen;
-        whenBoxShows(seen, [](QDialog* box) { QTest::mouseClick(box->findChild<QPushButton*>("btnOK"), Qt::LeftButton); });
+        whenBoxShows(seen, [](QDialog* box) {
+            QTest::mouseClick(box->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        });
         const QString text = "First line\r\nsecond line\rthird";
         if (kind == "ok") {
             prompter.showOk(text);
@@ -158,7 +165,8 @@ void TestMsgBoxes::messageBoxesShowTheirTexts()
     whenBoxShows(seen, [](QDialog* box) { box->close(); });
     prompter.showOkTitled("Saved.", "Backup");
     QCOMPARE(seen.title, QStringLiteral("Backup"));
-    QCOMPARE(seen.buttons, QStringList{"btnOK=" + ledger.controller().Text("OkMsgBoxForm", "btnOkCaption")});
+    QCOMPARE(seen.buttons,
+             QStringList{"btnOK=" + ledger.controller().Text("OkMsgBoxForm", "btnOkCaption")});
 }
 
 void TestMsgBoxes::boxFitsItsText_data()
@@ -167,8 +175,10 @@ void TestMsgBoxes::boxFitsItsText_data()
     QTest::addColumn<QString>("skin");
     const QString paragraph =
         QString("The category cannot be removed while records are booked on it. ").repeated(8);
-    QTest::newRow("one word") << "Saved." << "";
-    QTest::newRow("markup typed by a user") << "Delete <b>Food</b> & <i>drinks</i>?" << "";
+    QTest::newRow("one word") << "Saved."
+                              << "";
+    QTest::newRow("markup typed by a user") << "Delete <b>Food</b> & <i>drinks</i>?"
+                                            << "";
     QTest::newRow("a long paragraph") << paragraph << "";
     QTest::newRow("one very long word") << QString("x").repeated(300) << "";
     QTest::newRow("many lines") << QString("line\n").repeated(12) << "";
@@ -190,10 +200,13 @@ void TestMsgBoxes::boxFitsItsText()
     prompter.showWarn(text);
     qApp->setStyleSheet(QString());
     QCOMPARE(seen.message, text);  // markup and "&" shown as typed
-    QVERIFY2(seen.messageSize.width() >= minMessageWidth, qPrintable(QString::number(seen.messageSize.width())));
-    QVERIFY2(seen.messageSize.width() <= maxMessageWidth, qPrintable(QString::number(seen.messageSize.width())));
+    QVERIFY2(seen.messageSize.width() >= minMessageWidth,
+             qPrintable(QString::number(seen.messageSize.width())));
+    QVERIFY2(seen.messageSize.width() <= maxMessageWidth,
+             qPrintable(QString::number(seen.messageSize.width())));
     QVERIFY2(seen.messageSize.height() >= seen.messageHeightNeeded,
-             qPrintable(QString("%1 < %2").arg(seen.messageSize.height()).arg(seen.messageHeightNeeded)));
+             qPrintable(
+                 QString("%1 < %2").arg(seen.messageSize.height()).arg(seen.messageHeightNeeded)));
     QVERIFY(seen.size.width() > seen.messageSize.width());
     if (text.size() < 40) {
         QVERIFY2(seen.size.height() < 212, qPrintable(QString::number(seen.size.height())));
@@ -216,16 +229,38 @@ void TestMsgBoxes::baseButtonCaptionsComeFromTheLanguageFile()
 {
     TestLedger ledger;
     QWidget form;
-    for (const char* name : {"btnAdd", "btnModify", "btnDelete", "btnSave", "btnClose", "btnOther"}) {
+    for (const char* name :
+         {"btnAdd", "btnModify", "btnDelete", "btnSave", "btnClose", "btnOther"}) {
         (new QPushButton("?", &form))->setObjectName(name);
     }
     WindowHelpers::SetBaseButtonCaptions(ledger.controller(), &form);
     for (const char* name : {"btnAdd", "btnModify", "btnDelete", "btnSave", "btnClose"}) {
-        const QString caption = ledger.controller().Text("BaseManageForm", QString(name) + "Caption");
+        const QString caption =
+            ledger.controller().Text("BaseManageForm", QString(name) + "Caption");
         QVERIFY(!caption.isEmpty());
         QCOMPARE(form.findChild<QPushButton*>(name)->text(), caption);
     }
     QCOMPARE(form.findChild<QPushButton*>("btnOther")->text(), QStringLiteral("?"));
+}
+
+void TestMsgBoxes::toolTipsShowTextAsItStands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b> <img src=\"x.png\"> & more");
+    QTest::newRow("plain") << QStringLiteral("Food: groceries & drinks");
+    QTest::newRow("two lines") << QStringLiteral("first\n  second");
+}
+
+// A tooltip reads as rich text, with the text inside it shown as it stands.
+void TestMsgBoxes::toolTipsShowTextAsItStands()
+{
+    QFETCH(QString, text);
+    const QString tip = WindowHelpers::PlainToolTip(text);
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument shown;
+    shown.setHtml(tip);
+    QCOMPARE(shown.toPlainText(), text);
+    QVERIFY(WindowHelpers::PlainToolTip(QString()).isEmpty());
 }
 
 void TestMsgBoxes::enableControlsRespectsTags()
@@ -325,12 +360,14 @@ void TestMsgBoxes::visibleUsersBecomeTabs()
     tabs.addTab("stale");
     QStringList names;
     QStringList displayNames;
-    WindowHelpers::LoadVisibleUsers(ledger.controller(), "admin", "Administrator", names, displayNames, &tabs);
+    WindowHelpers::LoadVisibleUsers(ledger.controller(), "admin", "Administrator", names,
+                                    displayNames, &tabs);
     QCOMPARE(tabs.count(), 0);
     ledger.exec("insert into USERS(cUserName,cName) values('bob','Bob')");
     ledger.exec("insert into CANBESEENBYOTHER(Id,cUserName,cUser) values(?,?,?)",
                 {TSystemController::NewId(), "bob", "admin"});
-    WindowHelpers::LoadVisibleUsers(ledger.controller(), "admin", "Administrator", names, displayNames, &tabs);
+    WindowHelpers::LoadVisibleUsers(ledger.controller(), "admin", "Administrator", names,
+                                    displayNames, &tabs);
     QCOMPARE(tabs.count(), 2);
     QCOMPARE(tabs.tabText(0), QStringLiteral("Administrator"));
     QCOMPARE(tabs.tabText(1), QStringLiteral("Bob"));
