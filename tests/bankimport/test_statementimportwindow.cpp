@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 #include "bankimport/ui/tfrmimportstatement.h"
@@ -115,7 +116,8 @@ void TestStatementImportWindow::csvFromFileToSummaryThenAgainAsDuplicates()
 
         wizard.chooseFile(path);
         QCOMPARE(wizard.get<QLineEdit>("edtFile")->text(), path);
-        wizard.next();
+        // Enter, right after the file is chosen, goes on to the columns.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(wizard.page(), int(TfrmImportStatement::CsvPage));
         // The columns are guessed from the header; the preview shows the rows as booked.
         QCOMPARE(wizard.get<QTableWidget>("vtCsvPreview")->rowCount(), 3);

@@ -151,6 +151,8 @@ void TfrmImport::SelectFile()
     }
     m_source = chosen;
     edtDataFile->setText(chosen);
+    // With the file chosen, Enter goes on instead of opening the dialog again.
+    btnNext->setFocus();
 }
 
 void TfrmImport::BeginImport()

@@ -137,6 +137,8 @@ void TfrmRestoreDB::SelectFile()
     }
     m_source = chosen;
     edtDataFile->setText(chosen);
+    // With the file chosen, Enter goes on instead of opening the dialog again.
+    btnNext->setFocus();
 }
 
 void TfrmRestoreDB::BeginRestore()

@@ -186,6 +186,8 @@ void TfrmImportStatement::SelectFile()
     edtFile->setText(chosen);
     lbFormat->clear();
     m_format = StatementFormat::Unknown;
+    // With the file chosen, Enter goes on instead of opening the dialog again.
+    btnNext->setFocus();
 }
 
 bool TfrmImportStatement::OpenFile()
