@@ -8,7 +8,7 @@
 #include "syncdaemon.h"
 #include "syncdoptions.h"
 #include "syncstore.h"
-#include "syncstorespec.h"
+#include "syncstoreaddress.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 
-    SyncStoreSpec spec;
+    SyncStoreAddress address;
     std::string password;
-    if (!spec.Parse(options.store, error) ||
+    if (!address.Parse(options.store, error) ||
         (!options.storePasswordFile.empty() &&
-         !SyncStoreSpec::ReadPassword(options.storePasswordFile, password, error))) {
+         !SyncStoreAddress::ReadPassword(options.storePasswordFile, password, error))) {
         std::cerr << "ledgerwick-syncd: " << error << "\n";
         return 2;
     }
@@ -50,10 +50,10 @@ int main(int argc, char** argv)
     limits.maxUploadBytes = options.maxUploadBytes;
     limits.hashIterations = options.hashIterations;
     limits.connections = options.storeConnections;
-    const std::unique_ptr<SyncStore> store = SyncStore::Open(spec, password, limits, error);
+    const std::unique_ptr<SyncStore> store = SyncStore::Open(address, password, limits, error);
     if (!store) {
-        std::cerr << "ledgerwick-syncd: cannot open the store " << spec.Display() << ": " << error
-                  << "\n";
+        std::cerr << "ledgerwick-syncd: cannot open the store " << address.Display() << ": "
+                  << error << "\n";
         return 1;
     }
     SyncDaemon daemon(options, *store);

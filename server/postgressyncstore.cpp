@@ -2,8 +2,11 @@
 
 #include <QSqlError>
 
-PostgresSyncStore::PostgresSyncStore(const SyncStoreSpec& spec, std::string password, Limits limits)
-    : SyncStore(limits, "syncstore-postgresql", true), m_spec(spec), m_password(std::move(password))
+PostgresSyncStore::PostgresSyncStore(const SyncStoreAddress& address, std::string password,
+                                     Limits limits)
+    : SyncStore(limits, "syncstore-postgresql", true),
+      m_address(address),
+      m_password(std::move(password))
 {
 }
 
@@ -14,17 +17,17 @@ bool PostgresSyncStore::connect(const QString& name, std::string& error)
         error = "the PostgreSQL driver of Qt Sql is missing (package libqt6sql6-psql)";
         return false;
     }
-    db.setHostName(QString::fromStdString(m_spec.host));
-    db.setPort(m_spec.port);
-    db.setDatabaseName(QString::fromStdString(m_spec.database));
-    if (!m_spec.user.empty())
-        db.setUserName(QString::fromStdString(m_spec.user));
+    db.setHostName(QString::fromStdString(m_address.host));
+    db.setPort(m_address.port);
+    db.setDatabaseName(QString::fromStdString(m_address.database));
+    if (!m_address.user.empty())
+        db.setUserName(QString::fromStdString(m_address.user));
     // Without a password of ours libpq looks in PGPASSWORD and ~/.pgpass itself.
     if (!m_password.empty())
         db.setPassword(QString::fromStdString(m_password));
     QString options = QStringLiteral("connect_timeout=5;application_name=ledgerwick-syncd");
-    if (!m_spec.sslMode.empty())
-        options += QStringLiteral(";sslmode=") + QString::fromStdString(m_spec.sslMode);
+    if (!m_address.sslMode.empty())
+        options += QStringLiteral(";sslmode=") + QString::fromStdString(m_address.sslMode);
     db.setConnectOptions(options);
     if (!db.open()) {
         error = db.lastError().text().toStdString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "syncstore.h"
-#include "syncstorespec.h"
+#include "syncstoreaddress.h"
 
 // The store in a PostgreSQL database that several server processes, on several
 // machines, share. Transactions run at READ COMMITTED; an upload holds its
@@ -11,7 +11,7 @@
 // advisory lock).
 class PostgresSyncStore : public SyncStore {
 public:
-    PostgresSyncStore(const SyncStoreSpec& spec, std::string password, Limits limits);
+    PostgresSyncStore(const SyncStoreAddress& address, std::string password, Limits limits);
 
 protected:
     bool connect(const QString& name, std::string& error) override;
@@ -24,6 +24,6 @@ protected:
     }
 
 private:
-    const SyncStoreSpec m_spec;
+    const SyncStoreAddress m_address;
     const std::string m_password;
 };

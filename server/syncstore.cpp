@@ -13,7 +13,7 @@
 #include "passwordhash.h"
 #include "postgressyncstore.h"
 #include "sqlitesyncstore.h"
-#include "syncstorespec.h"
+#include "syncstoreaddress.h"
 
 namespace {
 
@@ -123,14 +123,15 @@ void fillNameKeys(QSqlDatabase& db)
 
 }  // namespace
 
-std::unique_ptr<SyncStore> SyncStore::Open(const SyncStoreSpec& spec, const std::string& password,
-                                           Limits limits, std::string& error)
+std::unique_ptr<SyncStore> SyncStore::Open(const SyncStoreAddress& address,
+                                           const std::string& password, Limits limits,
+                                           std::string& error)
 {
     std::unique_ptr<SyncStore> store;
-    if (spec.kind == SyncStoreSpec::Kind::Sqlite)
-        store = std::make_unique<SqliteSyncStore>(spec.path, limits);
+    if (address.kind == SyncStoreAddress::Kind::Sqlite)
+        store = std::make_unique<SqliteSyncStore>(address.path, limits);
     else
-        store = std::make_unique<PostgresSyncStore>(spec, password, limits);
+        store = std::make_unique<PostgresSyncStore>(address, password, limits);
     if (!store->prepare(error))
         store.reset();
     return store;

@@ -7,7 +7,7 @@
 
 #include "syncconnectionpool.h"
 
-struct SyncStoreSpec;
+struct SyncStoreAddress;
 
 // The accounts and uploads of ledgerwick-syncd in a database over Qt Sql: an
 // SQLite file (SqliteSyncStore) or a PostgreSQL database (PostgresSyncStore),
@@ -38,11 +38,12 @@ public:
         int connections = 16;  // store connections open at once in this process
     };
 
-    // The store `spec` names, with its tables created or brought up to date;
+    // The store `address` names, with its tables created or brought up to date;
     // null with `error` when it cannot be opened. `password` is for PostgreSQL
     // (empty: libpq's PGPASSWORD or ~/.pgpass).
-    static std::unique_ptr<SyncStore> Open(const SyncStoreSpec& spec, const std::string& password,
-                                           Limits limits, std::string& error);
+    static std::unique_ptr<SyncStore> Open(const SyncStoreAddress& address,
+                                           const std::string& password, Limits limits,
+                                           std::string& error);
 
     virtual ~SyncStore();
     SyncStore(const SyncStore&) = delete;

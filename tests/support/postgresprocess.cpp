@@ -134,12 +134,12 @@ PostgresProcess::~PostgresProcess()
         stop();
 }
 
-QString PostgresProcess::storeSpec() const
+QString PostgresProcess::storeAddress() const
 {
-    return storeSpec(QLatin1String(kDatabase));
+    return storeAddress(QLatin1String(kDatabase));
 }
 
-QString PostgresProcess::storeSpec(const QString& database) const
+QString PostgresProcess::storeAddress(const QString& database) const
 {
     return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
         .arg(QLatin1String(kUser))
@@ -158,7 +158,7 @@ QString PostgresProcess::createDatabase(const QString& name)
         m_reason = output;
         return {};
     }
-    return storeSpec(name);
+    return storeAddress(name);
 }
 
 QString PostgresProcess::passwordFile() const
@@ -168,7 +168,7 @@ QString PostgresProcess::passwordFile() const
 
 QStringList PostgresProcess::serverArguments() const
 {
-    return {QStringLiteral("--store"), storeSpec(), QStringLiteral("--store-password-file"),
+    return {QStringLiteral("--store"), storeAddress(), QStringLiteral("--store-password-file"),
             passwordFile()};
 }
 

@@ -20,14 +20,14 @@ public:
     QString reason() const { return m_reason; }
 
     // "postgresql://USER@127.0.0.1:PORT/DBNAME", for ledgerwick-syncd --store.
-    QString storeSpec() const;
-    QString storeSpec(const QString& database) const;
+    QString storeAddress() const;
+    QString storeAddress(const QString& database) const;
     // The account's password, and a file holding it (for --store-password-file).
     QString password() const { return m_password; }
     QString passwordFile() const;
-    // --store SPEC --store-password-file FILE: what a server needs to use it.
+    // --store ADDRESS --store-password-file FILE: what a server needs to use it.
     QStringList serverArguments() const;
-    // Creates one more empty database; its store spec, or empty on failure.
+    // Creates one more empty database; its store address, or empty on failure.
     QString createDatabase(const QString& name);
     int port() const { return m_port; }
 

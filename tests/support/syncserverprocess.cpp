@@ -17,12 +17,12 @@ SyncServerProcess::SyncServerProcess(const QStringList& extraArguments)
     start(storePath(), extraArguments);
 }
 
-SyncServerProcess::SyncServerProcess(const QString& storeSpec, const QStringList& extraArguments)
+SyncServerProcess::SyncServerProcess(const QString& storeAddress, const QStringList& extraArguments)
 {
-    start(storeSpec, extraArguments);
+    start(storeAddress, extraArguments);
 }
 
-void SyncServerProcess::start(const QString& storeSpec, const QStringList& extraArguments)
+void SyncServerProcess::start(const QString& storeAddress, const QStringList& extraArguments)
 {
     const QString portFile = m_dir.filePath(QStringLiteral("port"));
     QStringList arguments{QStringLiteral("--host"),
@@ -32,7 +32,7 @@ void SyncServerProcess::start(const QString& storeSpec, const QStringList& extra
                           QStringLiteral("--port-file"),
                           portFile,
                           QStringLiteral("--store"),
-                          storeSpec,
+                          storeAddress,
                           QStringLiteral("--hash-iterations"),
                           QStringLiteral("2000")};
     arguments += extraArguments;

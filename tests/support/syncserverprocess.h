@@ -12,9 +12,9 @@ class SyncServerProcess {
 public:
     // `extraArguments` go to the server as they are (for example "--keep", "2").
     explicit SyncServerProcess(const QStringList& extraArguments = {});
-    // A server on the store `storeSpec` (--store: sqlite:PATH or postgresql://...),
+    // A server on the store `storeAddress` (--store: sqlite:PATH or postgresql://...),
     // which several servers may share.
-    SyncServerProcess(const QString& storeSpec, const QStringList& extraArguments);
+    SyncServerProcess(const QString& storeAddress, const QStringList& extraArguments);
     ~SyncServerProcess();
     SyncServerProcess(const SyncServerProcess&) = delete;
     SyncServerProcess& operator=(const SyncServerProcess&) = delete;
@@ -41,7 +41,7 @@ public:
     static QString executable();
 
 private:
-    void start(const QString& storeSpec, const QStringList& extraArguments);
+    void start(const QString& storeAddress, const QStringList& extraArguments);
 
     QTemporaryDir m_dir;
     QProcess m_process;

@@ -14,7 +14,7 @@
 #include "support/syncserverprocess.h"
 #include "sync/synsoapclient.h"
 #include "syncstore.h"
-#include "syncstorespec.h"
+#include "syncstoreaddress.h"
 #include "users/passworddigest.h"
 
 // The server's store in-process against SQLite and a PostgreSQL server of the
@@ -27,8 +27,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
-    void storeSpecs_data();
-    void storeSpecs();
+    void storeAddresses_data();
+    void storeAddresses();
     void passwordFileMustBePrivate();
     void replyCodesOfEveryOperation_data() { bothStores(); }
     void replyCodesOfEveryOperation();
@@ -57,7 +57,7 @@ private:
 
     std::unique_ptr<PostgresProcess> m_postgres;
     QTemporaryDir m_dir;
-    SyncStoreSpec m_lastSpec;
+    SyncStoreAddress m_lastAddress;
     int m_serial = 0;
 };
 
@@ -159,7 +159,7 @@ std::unique_ptr<SyncStore> TestSyncStore::openStore(const QString& kind, SyncSto
     if (kind == QLatin1String("postgresql"))
         text = m_postgres->createDatabase(name);
     std::string error;
-    if (text.isEmpty() || !m_lastSpec.Parse(text.toStdString(), error))
+    if (text.isEmpty() || !m_lastAddress.Parse(text.toStdString(), error))
         return nullptr;
     return openShared(limits);
 }
@@ -167,9 +167,10 @@ std::unique_ptr<SyncStore> TestSyncStore::openStore(const QString& kind, SyncSto
 std::unique_ptr<SyncStore> TestSyncStore::openShared(SyncStore::Limits limits)
 {
     std::string error;
-    auto store = SyncStore::Open(m_lastSpec, m_postgres->password().toStdString(), limits, error);
+    auto store =
+        SyncStore::Open(m_lastAddress, m_postgres->password().toStdString(), limits, error);
     if (!store)
-        qWarning("cannot open %s: %s", m_lastSpec.Display().c_str(), error.c_str());
+        qWarning("cannot open %s: %s", m_lastAddress.Display().c_str(), error.c_str());
     return store;
 }
 
@@ -181,7 +182,7 @@ std::pair<std::unique_ptr<SyncStore>, std::unique_ptr<SyncStore>> TestSyncStore:
     return {std::move(one), std::move(two)};
 }
 
-void TestSyncStore::storeSpecs_data()
+void TestSyncStore::storeAddresses_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");  // empty: refused
@@ -210,16 +211,16 @@ void TestSyncStore::storeSpecs_data()
                                  << "";
 }
 
-void TestSyncStore::storeSpecs()
+void TestSyncStore::storeAddresses()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    SyncStoreSpec spec;
+    SyncStoreAddress address;
     std::string error;
-    const bool parsed = spec.Parse(text.toStdString(), error);
+    const bool parsed = address.Parse(text.toStdString(), error);
     QCOMPARE(parsed, !shown.isEmpty());
     if (parsed)
-        QCOMPARE(QString::fromStdString(spec.Display()), shown);
+        QCOMPARE(QString::fromStdString(address.Display()), shown);
     else
         QVERIFY(QString::fromStdString(error).indexOf("secret") < 0);
 }
@@ -233,12 +234,13 @@ void TestSyncStore::passwordFileMustBePrivate()
     file.close();
     std::string password, error;
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    QVERIFY(!SyncStoreSpec::ReadPassword(path.toStdString(), password, error));
+    QVERIFY(!SyncStoreAddress::ReadPassword(path.toStdString(), password, error));
     QVERIFY(password.empty());
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    QVERIFY2(SyncStoreSpec::ReadPassword(path.toStdString(), password, error), error.c_str());
+    QVERIFY2(SyncStoreAddress::ReadPassword(path.toStdString(), password, error), error.c_str());
     QCOMPARE(password, std::string("s3cret pass"));
-    QVERIFY(!SyncStoreSpec::ReadPassword(m_dir.filePath("missing").toStdString(), password, error));
+    QVERIFY(
+        !SyncStoreAddress::ReadPassword(m_dir.filePath("missing").toStdString(), password, error));
 }
 
 void TestSyncStore::replyCodesOfEveryOperation()
@@ -407,10 +409,10 @@ void TestSyncStore::migratesAStoreOfTheFirstLayout()
     }
     QSqlDatabase::removeDatabase("first");
 
-    SyncStoreSpec spec;
+    SyncStoreAddress address;
     std::string error;
-    QVERIFY(spec.Parse(path.toStdString(), error));
-    auto store = SyncStore::Open(spec, "", fastLimits(), error);
+    QVERIFY(address.Parse(path.toStdString(), error));
+    auto store = SyncStore::Open(address, "", fastLimits(), error);
     QVERIFY2(store, error.c_str());
     QCOMPARE(store->CheckUser("erin", kAlice), std::string("1"));
     QCOMPARE(listed(*store, "ERIN", kAlice), std::vector<std::string>({"2025-01-02 10:00:00"}));
@@ -420,7 +422,7 @@ void TestSyncStore::migratesAStoreOfTheFirstLayout()
     QCOMPARE(listed(*store, "erin", kAlice).front(), next);
     store.reset();
     // Opened again, nothing is migrated twice.
-    store = SyncStore::Open(spec, "", fastLimits(), error);
+    store = SyncStore::Open(address, "", fastLimits(), error);
     QVERIFY2(store, error.c_str());
     QCOMPARE(listed(*store, "erin", kAlice).size(), size_t(2));
 }
@@ -428,10 +430,10 @@ void TestSyncStore::migratesAStoreOfTheFirstLayout()
 void TestSyncStore::refusesAStoreOfANewerLayout()
 {
     const QString path = m_dir.filePath("newer.db");
-    SyncStoreSpec spec;
+    SyncStoreAddress address;
     std::string error;
-    QVERIFY(spec.Parse(path.toStdString(), error));
-    QVERIFY(SyncStore::Open(spec, "", fastLimits(), error));
+    QVERIFY(address.Parse(path.toStdString(), error));
+    QVERIFY(SyncStore::Open(address, "", fastLimits(), error));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
         db.setDatabaseName(path);
@@ -440,7 +442,7 @@ void TestSyncStore::refusesAStoreOfANewerLayout()
         db.close();
     }
     QSqlDatabase::removeDatabase("newer");
-    QVERIFY(!SyncStore::Open(spec, "", fastLimits(), error));
+    QVERIFY(!SyncStore::Open(address, "", fastLimits(), error));
     QVERIFY2(QString::fromStdString(error).contains("newer"), error.c_str());
 }
 
@@ -476,11 +478,11 @@ void TestSyncStore::postgresOutageFailsCleanlyAndRecovers()
 void TestSyncStore::twoServersShareOnePostgresStore()
 {
     requirePostgres();
-    const QString spec = m_postgres->createDatabase("shared");
-    QVERIFY(!spec.isEmpty());
+    const QString address = m_postgres->createDatabase("shared");
+    QVERIFY(!address.isEmpty());
     const QStringList arguments = {"--store-password-file", m_postgres->passwordFile()};
-    SyncServerProcess first(spec, arguments);
-    SyncServerProcess second(spec, arguments);
+    SyncServerProcess first(address, arguments);
+    SyncServerProcess second(address, arguments);
     QVERIFY2(first.isRunning(), qPrintable(first.output()));
     QVERIFY2(second.isRunning(), qPrintable(second.output()));
 
@@ -513,11 +515,11 @@ void TestSyncStore::twoServersShareOnePostgresStore()
 void TestSyncStore::serverRidesOutAPostgresRestart()
 {
     requirePostgres();
-    const QString spec = m_postgres->createDatabase("restarted");
-    QVERIFY(!spec.isEmpty());
+    const QString address = m_postgres->createDatabase("restarted");
+    QVERIFY(!address.isEmpty());
     // The password through the environment this time, as libpq reads it.
     qputenv("PGPASSWORD", m_postgres->password().toUtf8());
-    SyncServerProcess server(spec, {});
+    SyncServerProcess server(address, {});
     qunsetenv("PGPASSWORD");
     QVERIFY2(server.isRunning(), qPrintable(server.output()));
     const QString digest = PasswordDigest::of("ivy-pw");

@@ -1,4 +1,4 @@
-#include "syncstorespec.h"
+#include "syncstoreaddress.h"
 
 #include <sys/stat.h>
 #include <QUrl>
@@ -14,7 +14,7 @@ bool startsWith(const std::string& text, const char* prefix)
 
 }  // namespace
 
-bool SyncStoreSpec::Parse(const std::string& text, std::string& error)
+bool SyncStoreAddress::Parse(const std::string& text, std::string& error)
 {
     if (startsWith(text, "postgresql://") || startsWith(text, "postgres://")) {
         const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
@@ -65,7 +65,7 @@ bool SyncStoreSpec::Parse(const std::string& text, std::string& error)
     return true;
 }
 
-std::string SyncStoreSpec::Display() const
+std::string SyncStoreAddress::Display() const
 {
     if (kind == Kind::Sqlite)
         return "sqlite:" + path;
@@ -79,7 +79,8 @@ std::string SyncStoreSpec::Display() const
     return text;
 }
 
-bool SyncStoreSpec::ReadPassword(const std::string& file, std::string& password, std::string& error)
+bool SyncStoreAddress::ReadPassword(const std::string& file, std::string& password,
+                                    std::string& error)
 {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
