@@ -1,9 +1,7 @@
 #include "backup/ui/tfrmimport.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,8 +13,8 @@
 #include "backup/mergeprogress.h"
 #include "backup/ui/mergeprogresspage.h"
 #include "core/systemcontroller.h"
+#include "core/ui/filechoicebox.h"
 #include "core/ui/makecontrol.h"
-#include "core/ui/windowhelpers.h"
 #include "core/ui/wizardframe.h"
 
 namespace {
@@ -35,8 +33,6 @@ TfrmImport::TfrmImport(TSystemController& controller, const QString& dataDir, QW
     BuildControls();
     resize(520, 300);
     ShowPage(choicePage);
-    // The file is chosen through the dialog only: the edit shows it.
-    WindowHelpers::SetEditState(edtDataFile, true, false, true);
 }
 
 void TfrmImport::BuildControls()
@@ -55,7 +51,11 @@ void TfrmImport::BuildControls()
             [this] { ChooseKind(LegacyImport::Kind::Version20); });
     connect(rbFromDailyExpense, &QRadioButton::clicked, this,
             [this] { ChooseKind(LegacyImport::Kind::DailyExpense); });
-    connect(btnSelectFile, &QPushButton::clicked, this, &TfrmImport::SelectFile);
+    connect(gbSelectFile, &FileChoiceBox::chosen, this, [this](const QString& path) {
+        m_source = path;
+        // With the file chosen, Enter goes on instead of opening the dialog again.
+        btnNext->setFocus();
+    });
     connect(btnPrev, &QPushButton::clicked, this, [this] { ShowPage(choicePage); });
     connect(btnNext, &QPushButton::clicked, this, &TfrmImport::BeginImport);
     connect(btnClose, &QPushButton::clicked, this, &TfrmImport::close);
@@ -73,13 +73,10 @@ QWidget* TfrmImport::BuildChoicePage()
     kinds->addWidget(rbFrom10);
     kinds->addWidget(rbFromDailyExpense);
 
-    gbSelectFile = makeControl<QGroupBox>(page, "gbSelectFile");
-    edtDataFile = makeControl<QLineEdit>(gbSelectFile, "edtDataFile");
-    btnSelectFile = makeControl<QPushButton>(gbSelectFile, "btnSelectFile");
+    gbSelectFile = new FileChoiceBox(Controller(), "edtDataFile", page);
+    edtDataFile = gbSelectFile->Edit();
+    btnSelectFile = gbSelectFile->BrowseButton();
     btnSelectFile->setEnabled(false);
-    auto* file = new QHBoxLayout(gbSelectFile);
-    file->addWidget(edtDataFile, 1);
-    file->addWidget(btnSelectFile);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(gbSelectSource);
@@ -119,6 +116,7 @@ void TfrmImport::ShowPage(int page)
 void TfrmImport::ChooseKind(LegacyImport::Kind kind)
 {
     m_kind = kind;
+    gbSelectFile->SetFilter(DialogFilter::FromLanguageText(DialogFilterText()));
     btnSelectFile->setEnabled(true);
 }
 
@@ -135,24 +133,6 @@ QString TfrmImport::DialogFilterText() const
             break;
     }
     return QString();
-}
-
-void TfrmImport::SelectFile()
-{
-    Prompter* prompter = Controller().GetPrompter();
-    if (!prompter) {
-        return;
-    }
-    const QString chosen =
-        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(),
-                                  DialogFilter::FromLanguageText(DialogFilterText()));
-    if (chosen.isEmpty()) {
-        return;
-    }
-    m_source = chosen;
-    edtDataFile->setText(chosen);
-    // With the file chosen, Enter goes on instead of opening the dialog again.
-    btnNext->setFocus();
 }
 
 void TfrmImport::BeginImport()

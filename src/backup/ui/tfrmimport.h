@@ -5,6 +5,7 @@
 #include "backup/legacyimport.h"
 #include "core/ui/tfrmbaseform.h"
 
+class FileChoiceBox;
 class MergeProgressPage;
 class QGroupBox;
 class QLineEdit;
@@ -40,7 +41,6 @@ private:
     QWidget* BuildChoicePage();
     void ShowPage(int page);
     void ChooseKind(LegacyImport::Kind kind);
-    void SelectFile();
     void BeginImport();
     QString DialogFilterText() const;
 
@@ -55,7 +55,7 @@ private:
     QRadioButton* rbFrom20 = nullptr;
     QRadioButton* rbFrom10 = nullptr;
     QRadioButton* rbFromDailyExpense = nullptr;
-    QGroupBox* gbSelectFile = nullptr;
+    FileChoiceBox* gbSelectFile = nullptr;
     QLineEdit* edtDataFile = nullptr;
     QPushButton* btnSelectFile = nullptr;
     MergeProgressPage* m_progressPage = nullptr;

@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,8 +14,8 @@
 #include "backup/mergeprogress.h"
 #include "backup/ui/mergeprogresspage.h"
 #include "core/systemcontroller.h"
+#include "core/ui/filechoicebox.h"
 #include "core/ui/makecontrol.h"
-#include "core/ui/windowhelpers.h"
 #include "core/ui/wizardframe.h"
 
 namespace {
@@ -41,8 +39,6 @@ TfrmRestoreDB::TfrmRestoreDB(TSystemController& controller, const QString& dataD
     btnPrev->setEnabled(false);
     btnNext->setEnabled(true);
     rbIncrementRestore->click();
-    // The file is chosen through the dialog only: the edit shows it.
-    WindowHelpers::SetEditState(edtDataFile, true, false, true);
 }
 
 void TfrmRestoreDB::BuildControls()
@@ -58,7 +54,11 @@ void TfrmRestoreDB::BuildControls()
     connect(rbAllDb, &QRadioButton::clicked, this, [this] { ChooseKind(RestorePlan::Kind::Full); });
     connect(rbIncrementRestore, &QRadioButton::clicked, this,
             [this] { ChooseKind(RestorePlan::Kind::Incremental); });
-    connect(btnSelectFile, &QPushButton::clicked, this, &TfrmRestoreDB::SelectFile);
+    connect(gbSelectFile, &FileChoiceBox::chosen, this, [this](const QString& path) {
+        m_source = path;
+        // With the file chosen, Enter goes on instead of opening the dialog again.
+        btnNext->setFocus();
+    });
     connect(btnPrev, &QPushButton::clicked, this, [this] { ShowPage(choicePage); });
     connect(btnNext, &QPushButton::clicked, this, &TfrmRestoreDB::BeginRestore);
     connect(btnClose, &QPushButton::clicked, this, &TfrmRestoreDB::close);
@@ -74,13 +74,10 @@ QWidget* TfrmRestoreDB::BuildChoicePage()
     kinds->addWidget(rbIncrementRestore);
     kinds->addWidget(rbAllDb);
 
-    gbSelectFile = makeControl<QGroupBox>(page, "gbSelectFile");
-    edtDataFile = makeControl<QLineEdit>(gbSelectFile, "edtDataFile");
-    btnSelectFile = makeControl<QPushButton>(gbSelectFile, "btnSelectFile");
+    gbSelectFile = new FileChoiceBox(Controller(), "edtDataFile", page);
+    edtDataFile = gbSelectFile->Edit();
+    btnSelectFile = gbSelectFile->BrowseButton();
     btnSelectFile->setEnabled(false);
-    auto* file = new QHBoxLayout(gbSelectFile);
-    file->addWidget(edtDataFile, 1);
-    file->addWidget(btnSelectFile);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(gbSelectRestoreType);
@@ -100,6 +97,7 @@ void TfrmRestoreDB::DoLoadLanguage()
     rbAllDb->setText(text(formSection, "rbAllDbCaption"));
     rbIncrementRestore->setText(text(formSection, "rbIncrementRestoreCaption"));
     gbSelectFile->setTitle(text(formSection, "gbSelectFileCaption"));
+    gbSelectFile->SetFilter(DialogFilter::FromLanguageText(text(formSection, "OpenDialogFilter")));
     btnPrev->setText(text(formSection, "btnPrevCaption"));
     btnNext->setText(text(formSection, "BeginRestoreCaption"));
     btnSelectFile->setText(text(QStringLiteral("UserManageForm"), "btnBrowseCaption"));
@@ -120,25 +118,6 @@ void TfrmRestoreDB::ChooseKind(RestorePlan::Kind kind)
 {
     m_kind = kind;
     btnSelectFile->setEnabled(true);
-}
-
-void TfrmRestoreDB::SelectFile()
-{
-    Prompter* prompter = Controller().GetPrompter();
-    if (!prompter) {
-        return;
-    }
-    const QString filter = DialogFilter::FromLanguageText(
-        Controller().Text(formSection, QStringLiteral("OpenDialogFilter")));
-    const QString chosen =
-        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(), filter);
-    if (chosen.isEmpty()) {
-        return;
-    }
-    m_source = chosen;
-    edtDataFile->setText(chosen);
-    // With the file chosen, Enter goes on instead of opening the dialog again.
-    btnNext->setFocus();
 }
 
 void TfrmRestoreDB::BeginRestore()

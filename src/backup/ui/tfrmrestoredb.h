@@ -6,6 +6,7 @@
 #include "backup/restoreplan.h"
 #include "core/ui/tfrmbaseform.h"
 
+class FileChoiceBox;
 class MergeProgressPage;
 class QGroupBox;
 class QLineEdit;
@@ -44,7 +45,6 @@ private:
     QWidget* BuildChoicePage();
     void ShowPage(int page);
     void ChooseKind(RestorePlan::Kind kind);
-    void SelectFile();
     void BeginRestore();
     void RunFull();
     void RunIncremental();
@@ -59,7 +59,7 @@ private:
     QGroupBox* gbSelectRestoreType = nullptr;
     QRadioButton* rbAllDb = nullptr;
     QRadioButton* rbIncrementRestore = nullptr;
-    QGroupBox* gbSelectFile = nullptr;
+    FileChoiceBox* gbSelectFile = nullptr;
     QLineEdit* edtDataFile = nullptr;
     QPushButton* btnSelectFile = nullptr;
     MergeProgressPage* m_progressPage = nullptr;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +20,8 @@
 #include "core/queryerror.h"
 #include "core/systemcontroller.h"
 #include "core/textformat.h"
+#include "core/ui/filechoicebox.h"
 #include "core/ui/makecontrol.h"
-#include "core/ui/windowhelpers.h"
 #include "core/ui/wizardframe.h"
 
 namespace {
@@ -43,7 +42,6 @@ TfrmImportStatement::TfrmImportStatement(TSystemController& controller, const QS
     BuildControls();
     resize(900, 600);
     ShowPage(FilePage);
-    WindowHelpers::SetEditState(edtFile, true, false, true);
 }
 
 TfrmImportStatement::~TfrmImportStatement() = default;
@@ -64,7 +62,7 @@ void TfrmImportStatement::BuildControls()
     btnNext = frame.btnNext;
     btnClose = frame.btnClose;
 
-    connect(btnSelectFile, &QPushButton::clicked, this, &TfrmImportStatement::SelectFile);
+    connect(gbSelectFile, &FileChoiceBox::chosen, this, &TfrmImportStatement::FileChosen);
     connect(btnPrev, &QPushButton::clicked, this, &TfrmImportStatement::Back);
     connect(btnNext, &QPushButton::clicked, this, &TfrmImportStatement::Next);
     connect(btnClose, &QPushButton::clicked, this, &TfrmImportStatement::close);
@@ -77,17 +75,12 @@ void TfrmImportStatement::BuildControls()
 QWidget* TfrmImportStatement::BuildFilePage()
 {
     auto* page = makeControl<QWidget>(nullptr, "TabSheet1");
-    gbSelectFile = makeControl<QGroupBox>(page, "gbSelectFile");
-    edtFile = makeControl<QLineEdit>(gbSelectFile, "edtFile");
-    btnSelectFile = makeControl<QPushButton>(gbSelectFile, "btnSelectFile");
+    gbSelectFile = new FileChoiceBox(Controller(), "edtFile", page);
+    edtFile = gbSelectFile->Edit();
+    btnSelectFile = gbSelectFile->BrowseButton();
     lbFormat = makeControl<QLabel>(gbSelectFile, "lbFormat");
     lbFormat->setTextFormat(Qt::PlainText);
-    auto* file = new QHBoxLayout;
-    file->addWidget(edtFile, 1);
-    file->addWidget(btnSelectFile);
-    auto* inside = new QVBoxLayout(gbSelectFile);
-    inside->addLayout(file);
-    inside->addWidget(lbFormat);
+    gbSelectFile->Rows()->addWidget(lbFormat);
     lbLedger = makeControl<QLabel>(page, "lbLedger");
     lbLedger->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(page);
@@ -141,6 +134,7 @@ void TfrmImportStatement::DoLoadLanguage()
 {
     setWindowTitle(Text("Caption"));
     gbSelectFile->setTitle(Text("gbSelectFileCaption"));
+    gbSelectFile->SetFilter(DialogFilter::FromLanguageText(Text("OpenDialogFilter")));
     btnSelectFile->setText(
         Controller().Text(QStringLiteral("UserManageForm"), QStringLiteral("btnBrowseCaption")));
     lbLedger->setText(TextFormat::format(Text("lbLedgerCaption"), {m_ledgerUser}));
@@ -170,20 +164,9 @@ void TfrmImportStatement::ShowPage(int page)
     }
 }
 
-void TfrmImportStatement::SelectFile()
+void TfrmImportStatement::FileChosen(const QString& path)
 {
-    Prompter* prompter = Controller().GetPrompter();
-    if (!prompter) {
-        return;
-    }
-    const QString chosen =
-        prompter->getOpenFileName(gbSelectFile->title(), QDir::homePath(),
-                                  DialogFilter::FromLanguageText(Text("OpenDialogFilter")));
-    if (chosen.isEmpty()) {
-        return;
-    }
-    m_file = chosen;
-    edtFile->setText(chosen);
+    m_file = path;
     lbFormat->clear();
     m_format = StatementFormat::Unknown;
     // With the file chosen, Enter goes on instead of opening the dialog again.

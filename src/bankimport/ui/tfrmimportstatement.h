@@ -6,6 +6,7 @@
 #include "bankimport/statementimport.h"
 #include "core/ui/tfrmbaseform.h"
 
+class FileChoiceBox;
 class CsvColumnsPage;
 class QGroupBox;
 class QLabel;
@@ -47,7 +48,7 @@ private:
     QWidget* BuildLinesPage();
     QWidget* BuildSummaryPage();
     void ShowPage(int page);
-    void SelectFile();
+    void FileChosen(const QString& path);
     void Next();
     void Back();
     bool OpenFile();
@@ -63,7 +64,7 @@ private:
     bool m_booked = false;
 
     QTabWidget* pcMain = nullptr;
-    QGroupBox* gbSelectFile = nullptr;
+    FileChoiceBox* gbSelectFile = nullptr;
     QLineEdit* edtFile = nullptr;
     QPushButton* btnSelectFile = nullptr;
     QLabel* lbFormat = nullptr;
