@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/silentabort.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/moneyedit.h"
 #include "core/ui/ttreelist.h"
 #include "core/ui/wholenumberedit.h"
@@ -27,20 +28,6 @@ const QString sizeOptionName = QStringLiteral("frmFixedMoney");
 // Amounts up to 999999999999.99.
 constexpr int amountWholeDigits = 12;
 constexpr int defaultColumnWidth = 100;
-
-template <typename Control>
-Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLabel* labelFor(QWidget* parent, const char* name, QWidget* buddy)
-{
-    auto* label = named(new QLabel(parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
 
 void fillSelector(QComboBox* selector, const QStringList& names)
 {
@@ -71,11 +58,11 @@ void TfrmFixedMoney::BuildControls()
     ckbSetToEveryMonth = named(new QCheckBox(gbDetail), "ckbSetToEveryMonth");
     edtMoney = named(new MoneyEdit(gbDetail), "edtMoney");
     edtRemark = named(new QLineEdit(gbDetail), "edtRemark");
-    lbType = labelFor(gbDetail, "lbType", cbType);
-    lbExpenseType = labelFor(gbDetail, "lbExpenseType", cbExpenseType);
-    lbYear = labelFor(gbDetail, "lbYear", edtYear);
-    lbMoney = labelFor(gbDetail, "lbMoney", edtMoney);
-    lbRemark = labelFor(gbDetail, "lbRemark", edtRemark);
+    lbType = makeLabel(gbDetail, "lbType", cbType);
+    lbExpenseType = makeLabel(gbDetail, "lbExpenseType", cbExpenseType);
+    lbYear = makeLabel(gbDetail, "lbYear", edtYear);
+    lbMoney = makeLabel(gbDetail, "lbMoney", edtMoney);
+    lbRemark = makeLabel(gbDetail, "lbRemark", edtRemark);
 
     auto* grid = new QGridLayout(gbDetail);
     grid->addWidget(lbType, 0, 0);

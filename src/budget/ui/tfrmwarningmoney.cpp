@@ -30,13 +30,6 @@ constexpr int lastYear = 2900;
 constexpr int amountWholeDigits = 12;
 constexpr int defaultColumnWidth = 100;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, QWidget* buddy)
-{
-    auto* label = makeControl<QLabel>(parent, name);
-    label->setBuddy(buddy);
-    return label;
-}
-
 void fillSelector(QComboBox* selector, const QStringList& names)
 {
     const QSignalBlocker quiet(selector);

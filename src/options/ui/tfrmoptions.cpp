@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QPair>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "budget/moneydisplayformat.h"
 #include "core/constclass.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 #include "core/ui/moneyedit.h"
 #include "core/ui/windowhelpers.h"
 #include "options/synaccountcommands.h"
@@ -31,18 +33,17 @@ const QString section = QStringLiteral("SysOptionsForm");
 constexpr int highLightDecimals = 2;
 constexpr int treeLevelCharacters = 5;
 
-template <typename Control>
-Control* named(Control* control, const char* name)
+// An account's name above its password, the group's command beside the password.
+void layOutAccount(QGroupBox* box, QPair<QLabel*, QLineEdit*> name,
+                   QPair<QLabel*, QLineEdit*> password, QPushButton* command)
 {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLabel* labelFor(QWidget* parent, const char* name, QWidget* buddy)
-{
-    auto* label = named(new QLabel(parent), name);
-    label->setBuddy(buddy);
-    return label;
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(name.first, 0, 0);
+    grid->addWidget(name.second, 0, 1);
+    grid->addWidget(password.first, 1, 0);
+    grid->addWidget(password.second, 1, 1);
+    grid->addWidget(command, 1, 2);
+    grid->setColumnStretch(1, 1);
 }
 
 void fillTexts(QComboBox* selector, const QStringList& texts)
@@ -150,12 +151,12 @@ QWidget* TfrmOptions::BuildNormalPage()
     ckbShowInSameTree = named(new QComboBox(gbDefault), "ckbShowInSameTree");
     ckbFirstShow = named(new QComboBox(gbDefault), "ckbFirstShow");
     ckbDefaultShow = named(new QComboBox(gbDefault), "ckbDefaultShow");
-    lbDefaultExpenseType = labelFor(gbDefault, "lbDefaultExpenseType", ckbDefaultExpenseType);
-    lbDefaultMoneyType = labelFor(gbDefault, "lbDefaultMoneyType", ckbDefaultMoneyType);
-    lbTreeType = labelFor(gbDefault, "lbTreeType", ckbTreeType);
-    lbShowInSameTree = labelFor(gbDefault, "lbShowInSameTree", ckbShowInSameTree);
-    lbFirstShow = labelFor(gbDefault, "lbFirstShow", ckbFirstShow);
-    lbDefaultShow = labelFor(gbDefault, "lbDefaultShow", ckbDefaultShow);
+    lbDefaultExpenseType = makeLabel(gbDefault, "lbDefaultExpenseType", ckbDefaultExpenseType);
+    lbDefaultMoneyType = makeLabel(gbDefault, "lbDefaultMoneyType", ckbDefaultMoneyType);
+    lbTreeType = makeLabel(gbDefault, "lbTreeType", ckbTreeType);
+    lbShowInSameTree = makeLabel(gbDefault, "lbShowInSameTree", ckbShowInSameTree);
+    lbFirstShow = makeLabel(gbDefault, "lbFirstShow", ckbFirstShow);
+    lbDefaultShow = makeLabel(gbDefault, "lbDefaultShow", ckbDefaultShow);
     auto* form = new QFormLayout(gbDefault);
     form->addRow(lbDefaultExpenseType, ckbDefaultExpenseType);
     form->addRow(lbDefaultMoneyType, ckbDefaultMoneyType);
@@ -198,12 +199,12 @@ QWidget* TfrmOptions::BuildAdvancedPage()
     edtTreeLevel->setMaxLength(treeLevelCharacters);
     edtPopHintShowTime = named(new QSpinBox(gbFace), "edtPopHintShowTime");
     edtPopHintShowTime->setRange(1, 60);
-    lbLanguage = labelFor(gbFace, "lbLanguage", ckbLanguage);
-    lbSkinFile = labelFor(gbFace, "lbSkinFile", ckbSkinFile);
-    lbInputMode = labelFor(gbFace, "lbInputMode", cbklbInputMode);
-    lbHighLightValue = labelFor(gbFace, "lbHighLightValue", edtHighLightValue);
-    lbTreeLevel = labelFor(gbFace, "lbTreeLevel", edtTreeLevel);
-    lbPopHintShowTime = labelFor(gbFace, "lbPopHintShowTime", edtPopHintShowTime);
+    lbLanguage = makeLabel(gbFace, "lbLanguage", ckbLanguage);
+    lbSkinFile = makeLabel(gbFace, "lbSkinFile", ckbSkinFile);
+    lbInputMode = makeLabel(gbFace, "lbInputMode", cbklbInputMode);
+    lbHighLightValue = makeLabel(gbFace, "lbHighLightValue", edtHighLightValue);
+    lbTreeLevel = makeLabel(gbFace, "lbTreeLevel", edtTreeLevel);
+    lbPopHintShowTime = makeLabel(gbFace, "lbPopHintShowTime", edtPopHintShowTime);
     auto* form = new QFormLayout(gbFace);
     form->addRow(lbLanguage, ckbLanguage);
     form->addRow(lbSkinFile, ckbSkinFile);
@@ -244,7 +245,7 @@ QWidget* TfrmOptions::BuildSynPage()
 {
     auto* page = named(new QWidget, "tabSyn");
     edtSynURL = named(new QLineEdit(page), "edtSynURL");
-    lbSynUrl = labelFor(page, "lbSynUrl", edtSynURL);
+    lbSynUrl = makeLabel(page, "lbSynUrl", edtSynURL);
     btnDefaultSynUrl = named(new QPushButton(page), "btnDefaultSynUrl");
     auto* address = new QHBoxLayout;
     address->addWidget(lbSynUrl);
@@ -255,21 +256,15 @@ QWidget* TfrmOptions::BuildSynPage()
     edtSynUserName = named(new QLineEdit(gbSyn), "edtSynUserName");
     edtSynPwd = named(new QLineEdit(gbSyn), "edtSynPwd");
     edtSynPwd->setEchoMode(QLineEdit::Password);
-    lbSynUserName = labelFor(gbSyn, "lbSynUserName", edtSynUserName);
-    lbSynPwd = labelFor(gbSyn, "lbSynPwd", edtSynPwd);
+    lbSynUserName = makeLabel(gbSyn, "lbSynUserName", edtSynUserName);
+    lbSynPwd = makeLabel(gbSyn, "lbSynPwd", edtSynPwd);
     btnTest = named(new QPushButton(gbSyn), "btnTest");
-    auto* account = new QGridLayout(gbSyn);
-    account->addWidget(lbSynUserName, 0, 0);
-    account->addWidget(edtSynUserName, 0, 1);
-    account->addWidget(lbSynPwd, 1, 0);
-    account->addWidget(edtSynPwd, 1, 1);
-    account->addWidget(btnTest, 1, 2);
-    account->setColumnStretch(1, 1);
+    layOutAccount(gbSyn, {lbSynUserName, edtSynUserName}, {lbSynPwd, edtSynPwd}, btnTest);
 
     gbChangeSynInfo = named(new QGroupBox(page), "gbChangeSynInfo");
     edtNewPwd = named(new QLineEdit(gbChangeSynInfo), "edtNewPwd");
     edtNewPwd->setEchoMode(QLineEdit::Password);
-    lbNewPwd = labelFor(gbChangeSynInfo, "lbNewPwd", edtNewPwd);
+    lbNewPwd = makeLabel(gbChangeSynInfo, "lbNewPwd", edtNewPwd);
     btnChangeSynInfo = named(new QPushButton(gbChangeSynInfo), "btnChangeSynInfo");
     auto* change = new QHBoxLayout(gbChangeSynInfo);
     change->addWidget(lbNewPwd);
@@ -280,16 +275,11 @@ QWidget* TfrmOptions::BuildSynPage()
     edtSynUserName2 = named(new QLineEdit(gbRequestSynUser), "edtSynUserName2");
     edtSynPwd2 = named(new QLineEdit(gbRequestSynUser), "edtSynPwd2");
     edtSynPwd2->setEchoMode(QLineEdit::Password);
-    lbSynUserName2 = labelFor(gbRequestSynUser, "lbSynUserName2", edtSynUserName2);
-    lbSynPwd2 = labelFor(gbRequestSynUser, "lbSynPwd2", edtSynPwd2);
+    lbSynUserName2 = makeLabel(gbRequestSynUser, "lbSynUserName2", edtSynUserName2);
+    lbSynPwd2 = makeLabel(gbRequestSynUser, "lbSynPwd2", edtSynPwd2);
     btnRequestSynUser = named(new QPushButton(gbRequestSynUser), "btnRequestSynUser");
-    auto* request = new QGridLayout(gbRequestSynUser);
-    request->addWidget(lbSynUserName2, 0, 0);
-    request->addWidget(edtSynUserName2, 0, 1);
-    request->addWidget(lbSynPwd2, 1, 0);
-    request->addWidget(edtSynPwd2, 1, 1);
-    request->addWidget(btnRequestSynUser, 1, 2);
-    request->setColumnStretch(1, 1);
+    layOutAccount(gbRequestSynUser, {lbSynUserName2, edtSynUserName2}, {lbSynPwd2, edtSynPwd2},
+                  btnRequestSynUser);
 
     gbUnReg = named(new QGroupBox(page), "gbUnReg");
     lbUnRegSynUser = named(new QLabel(gbUnReg), "lbUnRegSynUser");

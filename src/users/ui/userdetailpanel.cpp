@@ -10,19 +10,13 @@
 
 #include "core/prompter.h"
 #include "core/systemcontroller.h"
+#include "core/ui/makecontrol.h"
 
 namespace {
 
 const QString section = QStringLiteral("UserManageForm");
 constexpr int pictureSide = 90;
 const QString pictureFilter = QStringLiteral("JPG文件 (*.jpg);;BMP文件 (*.bmp);;ICO文件 (*.ico)");
-
-template <typename Control>
-Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 }  // namespace
 
