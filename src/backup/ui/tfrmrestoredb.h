@@ -4,20 +4,15 @@
 #include <functional>
 
 #include "backup/restoreplan.h"
-#include "core/ui/tfrmbaseform.h"
+#include "backup/ui/tfrmmergewizard.h"
 
-class FileChoiceBox;
-class MergeProgressPage;
 class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 // The restore wizard: page 0 chooses the kind of restore and the backup file,
 // page 1 shows the progress of an incremental restore. The rules and every
 // message are RestorePlan's; the window gathers the choice and shows progress.
-class TfrmRestoreDB : public TfrmBaseForm {
+class TfrmRestoreDB : public TfrmMergeWizard {
     Q_OBJECT
 public:
     TfrmRestoreDB(TSystemController& controller, const QString& dataDir, QWidget* parent = nullptr);
@@ -33,37 +28,19 @@ public:
     static void ShowRestoreDB(TSystemController& controller, const QString& dataDir,
                               QWidget* parent = nullptr);
 
-public slots:
-    void reject() override;
-
 protected:
     void DoLoadLanguage() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildControls();
-    QWidget* BuildChoicePage();
-    void ShowPage(int page);
+    QGroupBox* BuildKinds();
     void ChooseKind(RestorePlan::Kind kind);
     void BeginRestore();
     void RunFull();
-    void RunIncremental();
 
     RestorePlan m_plan;
     RestorePlan::Kind m_kind = RestorePlan::Kind::None;
-    QString m_source;
-    // While a merge runs the window stays live but must not close or start another.
-    bool m_running = false;
 
-    QTabWidget* pcMain = nullptr;
     QGroupBox* gbSelectRestoreType = nullptr;
     QRadioButton* rbAllDb = nullptr;
     QRadioButton* rbIncrementRestore = nullptr;
-    FileChoiceBox* gbSelectFile = nullptr;
-    QLineEdit* edtDataFile = nullptr;
-    QPushButton* btnSelectFile = nullptr;
-    MergeProgressPage* m_progressPage = nullptr;
-    QPushButton* btnPrev = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnClose = nullptr;
 };
