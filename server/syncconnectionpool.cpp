@@ -1,7 +1,6 @@
 #include "syncconnectionpool.h"
 
 #include <QSqlDriver>
-#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <stdexcept>
@@ -30,20 +29,19 @@ SyncConnectionPool::SyncConnectionPool(std::string prefix, Opener opener, int ma
 SyncConnectionPool::~SyncConnectionPool()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (Idle& idle : m_idle) {
-        idle.database.driver()->moveToThread(QThread::currentThread());
-        close(idle.database);
-    }
+    for (Idle& idle : m_idle)
+        idle.connection->database().driver()->moveToThread(QThread::currentThread());
     m_idle.clear();
 }
 
-SyncConnectionPool::Lease::Lease(SyncConnectionPool* pool, QSqlDatabase database)
-    : m_pool(pool), m_database(std::move(database))
+SyncConnectionPool::Lease::Lease(SyncConnectionPool* pool,
+                                 std::unique_ptr<SyncConnection> connection)
+    : m_pool(pool), m_connection(std::move(connection))
 {
 }
 
 SyncConnectionPool::Lease::Lease(Lease&& other) noexcept
-    : m_pool(other.m_pool), m_database(std::move(other.m_database)), m_broken(other.m_broken)
+    : m_pool(other.m_pool), m_connection(std::move(other.m_connection)), m_broken(other.m_broken)
 {
     other.m_pool = nullptr;
 }
@@ -51,7 +49,7 @@ SyncConnectionPool::Lease::Lease(Lease&& other) noexcept
 SyncConnectionPool::Lease::~Lease()
 {
     if (m_pool)
-        m_pool->release(m_database, m_broken);
+        m_pool->release(std::move(m_connection), m_broken);
 }
 
 SyncConnectionPool::Lease SyncConnectionPool::Acquire()
@@ -66,11 +64,11 @@ SyncConnectionPool::Lease SyncConnectionPool::Acquire()
             Idle idle = std::move(m_idle.back());
             m_idle.pop_back();
             lock.unlock();
-            idle.database.driver()->moveToThread(QThread::currentThread());
+            idle.connection->database().driver()->moveToThread(QThread::currentThread());
             const bool rested = std::chrono::steady_clock::now() - idle.since > kIdleCheck;
-            if (!m_checkIdle || !rested || stillAlive(idle.database))
-                return Lease(this, std::move(idle.database));
-            release(idle.database, true);
+            if (!m_checkIdle || !rested || idle.connection->Answers())
+                return Lease(this, std::move(idle.connection));
+            release(std::move(idle.connection), true);
             lock.lock();
             continue;
         }
@@ -79,10 +77,11 @@ SyncConnectionPool::Lease SyncConnectionPool::Acquire()
         lock.unlock();
         std::string error;
         if (m_opener(name, error))
-            return Lease(this, QSqlDatabase::database(name, false));
+            return Lease(this,
+                         std::make_unique<SyncConnection>(QSqlDatabase::database(name, false)));
         {
-            QSqlDatabase failed = QSqlDatabase::database(name, false);
-            close(failed);
+            // Closes and forgets what the opener added.
+            SyncConnection failed(QSqlDatabase::database(name, false));
         }
         lock.lock();
         --m_open;
@@ -91,32 +90,18 @@ SyncConnectionPool::Lease SyncConnectionPool::Acquire()
     }
 }
 
-bool SyncConnectionPool::stillAlive(QSqlDatabase& database)
+void SyncConnectionPool::release(std::unique_ptr<SyncConnection> connection, bool broken)
 {
-    QSqlQuery ping(database);
-    return ping.exec(QStringLiteral("SELECT 1")) && ping.next();
-}
-
-void SyncConnectionPool::release(QSqlDatabase& database, bool broken)
-{
-    if (broken || !database.isOpen()) {
-        close(database);
+    if (broken || !connection->database().isOpen()) {
+        connection.reset();
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_open;
         m_freed.notify_one();
         return;
     }
-    database.driver()->moveToThread(nullptr);
+    connection->FinishStatements();
+    connection->database().driver()->moveToThread(nullptr);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_idle.push_back({std::move(database), std::chrono::steady_clock::now()});
+    m_idle.push_back({std::move(connection), std::chrono::steady_clock::now()});
     m_freed.notify_one();
-}
-
-void SyncConnectionPool::close(QSqlDatabase& database)
-{
-    const QString name = database.connectionName();
-    database.close();
-    database = QSqlDatabase();
-    if (!name.isEmpty())
-        QSqlDatabase::removeDatabase(name);
 }

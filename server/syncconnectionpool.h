@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "syncconnection.h"
 
 // The store's Qt Sql connections, shared by the serving threads. A Qt Sql
 // connection belongs to one thread: a lease pulls an idle connection into the
@@ -31,15 +33,15 @@ public:
         Lease(Lease&& other) noexcept;
         Lease& operator=(Lease&&) = delete;
         ~Lease();
-        QSqlDatabase& database() { return m_database; }
+        SyncConnection& connection() { return *m_connection; }
         // The connection failed: close it instead of keeping it.
         void discard() { m_broken = true; }
 
     private:
         friend class SyncConnectionPool;
-        Lease(SyncConnectionPool* pool, QSqlDatabase database);
+        Lease(SyncConnectionPool* pool, std::unique_ptr<SyncConnection> connection);
         SyncConnectionPool* m_pool;
-        QSqlDatabase m_database;
+        std::unique_ptr<SyncConnection> m_connection;
         bool m_broken = false;
     };
 
@@ -48,12 +50,10 @@ public:
 
 private:
     struct Idle {
-        QSqlDatabase database;
+        std::unique_ptr<SyncConnection> connection;
         std::chrono::steady_clock::time_point since;
     };
-    void release(QSqlDatabase& database, bool broken);
-    static void close(QSqlDatabase& database);
-    bool stillAlive(QSqlDatabase& database);
+    void release(std::unique_ptr<SyncConnection> connection, bool broken);
 
     const std::string m_prefix;
     const Opener m_opener;

@@ -17,59 +17,35 @@
 
 namespace {
 
-std::runtime_error failure(const QSqlQuery& query)
-{
-    return std::runtime_error(query.lastError().text().toStdString());
-}
-
 QString text(const std::string& value)
 {
     return QString::fromStdString(value);
 }
 
-// One statement; every value is bound. Throws on failure.
-QSqlQuery run(QSqlDatabase& db, const char* sql, std::initializer_list<QVariant> values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(sql)))
-        throw failure(query);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw failure(query);
-    return query;
-}
-
-// A statement without values (transaction control, the table layout).
-void execute(QSqlDatabase& db, const std::string& sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(text(sql)))
-        throw failure(query);
-}
-
 // Rolls back unless committed.
 class Transaction {
 public:
-    Transaction(QSqlDatabase& db, const char* begin) : m_db(db) { execute(db, begin); }
+    Transaction(SyncConnection& db, const char* begin) : m_db(db) { db.Execute(begin); }
     ~Transaction()
     {
         if (!m_done) {
-            QSqlQuery rollback(m_db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
+            try {
+                m_db.Execute("ROLLBACK");
+            } catch (const std::exception&) {
+                // The connection is discarded with the failure that brought us here.
+            }
         }
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit()
     {
-        execute(m_db, "COMMIT");
+        m_db.Execute("COMMIT");
         m_done = true;
     }
 
 private:
-    QSqlDatabase& m_db;
+    SyncConnection& m_db;
     bool m_done = false;
 };
 
@@ -94,11 +70,11 @@ std::time_t parseTime(const std::string& value)
 // Dates are the uploads' keys: a second upload within the same second is dated
 // one second after the newest, so dates stay unique and ascending per account
 // (also when the clocks of several servers differ a little).
-std::string nextUploadDate(QSqlDatabase& db, std::int64_t accountId)
+std::string nextUploadDate(SyncConnection& db, std::int64_t accountId)
 {
     std::time_t now = std::time(nullptr);
-    QSqlQuery newest =
-        run(db, "SELECT max(upload_date) FROM uploads WHERE account_id = ?", {qint64(accountId)});
+    QSqlQuery& newest =
+        db.Run("SELECT max(upload_date) FROM uploads WHERE account_id = ?", {qint64(accountId)});
     if (newest.next()) {
         const std::string latest = newest.value(0).toString().toStdString();
         const std::time_t latestTime = latest.empty() ? 0 : parseTime(latest);
@@ -110,15 +86,15 @@ std::string nextUploadDate(QSqlDatabase& db, std::int64_t accountId)
 
 // Accounts of the first layout get their name key; they were unique without
 // regard to the case of A to Z already, so the keys are unique too.
-void fillNameKeys(QSqlDatabase& db)
+void fillNameKeys(SyncConnection& db)
 {
-    QSqlQuery accounts = run(db, "SELECT id, name FROM accounts WHERE name_key = ''");
+    QSqlQuery& accounts = db.Run("SELECT id, name FROM accounts WHERE name_key = ''");
     std::vector<std::pair<qint64, std::string>> keys;
     while (accounts.next())
         keys.emplace_back(accounts.value(0).toLongLong(),
                           SyncStore::NameKey(accounts.value(1).toString().toStdString()));
     for (const auto& [id, key] : keys)
-        run(db, "UPDATE accounts SET name_key = ? WHERE id = ?", {text(key), id});
+        db.Run("UPDATE accounts SET name_key = ? WHERE id = ?", {text(key), id});
 }
 
 }  // namespace
@@ -154,7 +130,7 @@ auto SyncStore::withConnection(Work work, bool quiet)
     std::optional<SyncConnectionPool::Lease> lease;
     try {
         lease.emplace(m_pool.Acquire());
-        return work(lease->database());
+        return work(lease->connection());
     } catch (const std::exception& e) {
         if (lease)
             lease->discard();
@@ -168,10 +144,10 @@ bool SyncStore::prepare(std::string& error)
 {
     try {
         withConnection(
-            [this](QSqlDatabase& db) {
+            [this](SyncConnection& db) {
                 Transaction transaction(db, beginWrite());
                 for (const std::string& statement : schemaLock())
-                    execute(db, statement);
+                    db.Execute(statement);
                 const int version = layoutVersion(db);
                 if (version > kSchemaVersion)
                     throw std::runtime_error(
@@ -189,32 +165,32 @@ bool SyncStore::prepare(std::string& error)
     return true;
 }
 
-int SyncStore::layoutVersion(QSqlDatabase& db)
+int SyncStore::layoutVersion(SyncConnection& db)
 {
-    const QStringList tables = db.tables();
+    const QStringList tables = db.database().tables();
     if (tables.contains(QStringLiteral("store_version"))) {
-        QSqlQuery query = run(db, "SELECT max(version) FROM store_version");
+        QSqlQuery& query = db.Run("SELECT max(version) FROM store_version");
         return query.next() ? query.value(0).toInt() : 0;
     }
     // The first server's layout had no version table.
     return tables.contains(QStringLiteral("accounts")) ? 1 : 0;
 }
 
-void SyncStore::upgradeLayout(QSqlDatabase& db, int version)
+void SyncStore::upgradeLayout(SyncConnection& db, int version)
 {
     if (version == 0) {
         for (const std::string& statement : createTables())
-            execute(db, statement);
+            db.Execute(statement);
     } else {
         // The first layout: names become unique by a key column that PostgreSQL
         // can hold too, filled below.
-        execute(db, "ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''");
-        execute(db, "CREATE TABLE store_version (version INTEGER NOT NULL)");
+        db.Execute("ALTER TABLE accounts ADD COLUMN name_key TEXT NOT NULL DEFAULT ''");
+        db.Execute("CREATE TABLE store_version (version INTEGER NOT NULL)");
     }
     fillNameKeys(db);
-    execute(db, "CREATE UNIQUE INDEX IF NOT EXISTS accounts_name_key ON accounts (name_key)");
-    run(db, "DELETE FROM store_version");
-    run(db, "INSERT INTO store_version (version) VALUES (?)", {kSchemaVersion});
+    db.Execute("CREATE UNIQUE INDEX IF NOT EXISTS accounts_name_key ON accounts (name_key)");
+    db.Run("DELETE FROM store_version");
+    db.Run("INSERT INTO store_version (version) VALUES (?)", {kSchemaVersion});
 }
 
 template <typename Reply>
@@ -282,9 +258,9 @@ SyncStore::Auth SyncStore::authenticate(const std::string& name, const std::stri
         return Auth::Unknown;
     std::string secret;
     try {
-        const bool found = withConnection([&](QSqlDatabase& db) {
-            QSqlQuery query = run(db, "SELECT id, secret FROM accounts WHERE name_key = ?",
-                                  {text(NameKey(clean))});
+        const bool found = withConnection([&](SyncConnection& db) {
+            QSqlQuery& query = db.Run("SELECT id, secret FROM accounts WHERE name_key = ?",
+                                     {text(NameKey(clean))});
             if (!query.next())
                 return false;
             id = query.value(0).toLongLong();
@@ -327,11 +303,11 @@ int SyncStore::GetAllUploadDate(const std::string& name, const std::string& dige
     if (refused<int>(authenticate(name, digest, id), -1, -2, -3, refusal))
         return refusal;
     try {
-        withConnection([&](QSqlDatabase& db) {
-            QSqlQuery query = run(db,
-                                  "SELECT upload_date FROM uploads WHERE account_id = ?"
-                                  " ORDER BY upload_date DESC",
-                                  {qint64(id)});
+        withConnection([&](SyncConnection& db) {
+            QSqlQuery& query = db.Run(
+                "SELECT upload_date FROM uploads WHERE account_id = ?"
+                " ORDER BY upload_date DESC",
+                {qint64(id)});
             while (query.next())
                 dates.push_back(query.value(0).toString().toStdString());
         });
@@ -352,13 +328,13 @@ std::int64_t SyncStore::GetUserData(const std::string& name, const std::string& 
     if (refused<std::int64_t>(authenticate(name, digest, id), -1, -2, -3, refusal))
         return refusal;
     try {
-        return withConnection([&](QSqlDatabase& db) -> std::int64_t {
+        return withConnection([&](SyncConnection& db) -> std::int64_t {
             // The size is looked at first: a payload beyond the limit is never fetched.
-            QSqlQuery query = run(db,
-                                  "SELECT length(payload), CASE WHEN length(payload) <= ? THEN"
-                                  " payload END FROM uploads WHERE account_id = ? AND"
-                                  " upload_date = ?",
-                                  {qint64(m_limits.maxUploadBytes), qint64(id), text(uploadDate)});
+            QSqlQuery& query = db.Run(
+                "SELECT length(payload), CASE WHEN length(payload) <= ? THEN"
+                " payload END FROM uploads WHERE account_id = ? AND"
+                " upload_date = ?",
+                {qint64(m_limits.maxUploadBytes), qint64(id), text(uploadDate)});
             if (!query.next())
                 return -5;
             if (query.value(0).toLongLong() > m_limits.maxUploadBytes)
@@ -396,23 +372,23 @@ std::string SyncStore::storeUpload(std::int64_t id, const std::string& ip, const
                                    const std::string& clientVersion, const std::string& remark,
                                    const unsigned char* data, std::int64_t size)
 {
-    return withConnection([&](QSqlDatabase& db) {
+    return withConnection([&](SyncConnection& db) {
         // The upload, its date and the pruning of the oldest land together or not at all.
         Transaction transaction(db, beginWrite());
         if (*lockAccount()) {
-            QSqlQuery held = run(db, lockAccount(), {qint64(id)});
+            QSqlQuery& held = db.Run(lockAccount(), {qint64(id)});
             if (!held.next())
                 return std::string("-5");  // the account was removed meanwhile
         }
         const std::string date = nextUploadDate(db, id);
         const QByteArray payload =
             QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-        run(db,
+        db.Run(
             "INSERT INTO uploads (account_id, upload_date, ip, mac, client_version, remark, size,"
             " payload) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {qint64(id), text(date), text(ip), text(mac), text(clientVersion), text(remark),
              qint64(size), payload});
-        run(db,
+        db.Run(
             "DELETE FROM uploads WHERE account_id = ? AND id NOT IN (SELECT id FROM uploads"
             " WHERE account_id = ? ORDER BY upload_date DESC LIMIT ?)",
             {qint64(id), qint64(id), qint64(m_limits.keepUploads)});
@@ -439,20 +415,20 @@ std::string SyncStore::DeleteData(const std::string& name, const std::string& di
 
 std::string SyncStore::deleteUploads(std::int64_t id, const std::string& uploadDate, int deleteFlag)
 {
-    return withConnection([&](QSqlDatabase& db) {
+    return withConnection([&](SyncConnection& db) {
         if (deleteFlag == 0) {
-            run(db, "DELETE FROM uploads WHERE account_id = ?", {qint64(id)});
+            db.Run("DELETE FROM uploads WHERE account_id = ?", {qint64(id)});
         } else if (deleteFlag == 1) {
-            const QSqlQuery one = run(db,
-                                      "DELETE FROM uploads WHERE account_id = ? AND"
-                                      " upload_date = ?",
-                                      {qint64(id), text(uploadDate)});
+            const QSqlQuery& one = db.Run(
+                "DELETE FROM uploads WHERE account_id = ? AND"
+                " upload_date = ?",
+                {qint64(id), text(uploadDate)});
             if (one.numRowsAffected() <= 0)
                 return std::string("-4");
         } else {
             // All but the newest; one statement, so a concurrent upload is kept or
             // counted as the newest, never half of each.
-            run(db,
+            db.Run(
                 "DELETE FROM uploads WHERE account_id = ? AND upload_date <> (SELECT"
                 " max(upload_date) FROM uploads WHERE account_id = ?)",
                 {qint64(id), qint64(id)});
@@ -469,8 +445,8 @@ std::string SyncStore::UserRegister(const std::string& name, const std::string& 
     if (clean.empty() || !IsDigest(digest))
         return "-3";
     const QString key = text(NameKey(clean));
-    const auto taken = [&](QSqlDatabase& db) {
-        return run(db, "SELECT 1 FROM accounts WHERE name_key = ?", {key}).next();
+    const auto taken = [&](SyncConnection& db) {
+        return db.Run("SELECT 1 FROM accounts WHERE name_key = ?", {key}).next();
     };
     try {
         if (withConnection(taken))
@@ -482,8 +458,8 @@ std::string SyncStore::UserRegister(const std::string& name, const std::string& 
     try {
         // Quiet: a name registered meanwhile through another server ends here too.
         withConnection(
-            [&](QSqlDatabase& db) {
-                run(db,
+            [&](SyncConnection& db) {
+                db.Run(
                     "INSERT INTO accounts (name, name_key, secret, ip, mac, client_version,"
                     " created) VALUES (?, ?, ?, ?, ?, ?, ?)",
                     {text(clean), key, text(secret), text(ip), text(mac), text(clientVersion),
@@ -513,16 +489,16 @@ std::string SyncStore::ChangePassword(const std::string& name, const std::string
         return "-3";
     const std::string secret = PasswordHash::Make(newDigest, m_limits.hashIterations);
     try {
-        return withConnection([&](QSqlDatabase& db) {
+        return withConnection([&](SyncConnection& db) {
             // Only while the secret is still the one the old password matched: of
             // two changes made with it at the same moment, the second finds it gone.
-            const QSqlQuery update = run(db,
-                                         "UPDATE accounts SET secret = ? WHERE id = ? AND"
-                                         " secret = ?",
-                                         {text(secret), qint64(id), text(before)});
+            const QSqlQuery& update = db.Run(
+                "UPDATE accounts SET secret = ? WHERE id = ? AND"
+                " secret = ?",
+                {text(secret), qint64(id), text(before)});
             if (update.numRowsAffected() > 0)
                 return std::string("0");
-            const bool exists = run(db, "SELECT 1 FROM accounts WHERE id = ?", {qint64(id)}).next();
+            const bool exists = db.Run("SELECT 1 FROM accounts WHERE id = ?", {qint64(id)}).next();
             return std::string(exists ? "-2" : "-3");
         });
     } catch (const std::exception&) {
@@ -537,10 +513,10 @@ std::string SyncStore::UnRegisterSynUser(const std::string& name, const std::str
     if (refused<std::string>(authenticate(name, digest, id), "-3", "-2", "-1", refusal))
         return refusal;
     try {
-        withConnection([&](QSqlDatabase& db) {
+        withConnection([&](SyncConnection& db) {
             Transaction transaction(db, beginWrite());
-            run(db, "DELETE FROM uploads WHERE account_id = ?", {qint64(id)});
-            run(db, "DELETE FROM accounts WHERE id = ?", {qint64(id)});
+            db.Run("DELETE FROM uploads WHERE account_id = ?", {qint64(id)});
+            db.Run("DELETE FROM accounts WHERE id = ?", {qint64(id)});
             transaction.commit();
         });
     } catch (const std::exception&) {

@@ -99,8 +99,8 @@ protected:
     bool prepare(std::string& error);
 
 private:
-    static int layoutVersion(QSqlDatabase& db);
-    void upgradeLayout(QSqlDatabase& db, int version);
+    static int layoutVersion(SyncConnection& db);
+    void upgradeLayout(SyncConnection& db, int version);
 
     enum class Auth { Unknown, Wrong, Ok, Failed };
     Auth authenticate(const std::string& name, const std::string& digest, std::int64_t& id,
