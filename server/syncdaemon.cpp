@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "connectionwatch.h"
+#include "connectionworkers.h"
 #include "requestgate.h"
 #include "syncservice.h"
 #include "syncstore.h"
@@ -72,6 +73,7 @@ SyncDaemon::~SyncDaemon()
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_active == 0; });
     lock.unlock();
+    m_workers.reset();
     if (m_listener) {
         m_listener->destroy();
         delete m_listener;
@@ -139,6 +141,11 @@ bool SyncDaemon::Start(std::string& error)
             std::rename(partial.c_str(), m_options.portFile.c_str());
         }
     }
+    m_workers = std::make_unique<ConnectionWorkers>(
+        [this] { return static_cast<SyncService*>(m_listener->copy()); },
+        [this](SyncService& connection, SOAP_SOCKET socket) {
+            serveConnection(connection, socket);
+        });
     m_lastHealth = std::chrono::steady_clock::now();
     return true;
 }
@@ -163,9 +170,9 @@ void SyncDaemon::Run()
             }
             ++m_active;
         }
-        auto* connection = static_cast<SyncService*>(m_listener->copy());
-        m_listener->soap->socket = SOAP_INVALID_SOCKET;  // the connection owns it now
-        std::thread([this, connection] { serveConnection(connection); }).detach();
+        const SOAP_SOCKET socket = m_listener->soap->socket;
+        m_listener->soap->socket = SOAP_INVALID_SOCKET;  // a worker owns it now
+        m_workers->Hand(socket);
     }
     reportHealth(true);  // the last counts, as the service stops
 }
@@ -224,18 +231,21 @@ std::string SyncDaemon::clientAddress(struct soap* soap, const ConnectionWatch& 
     return address;
 }
 
-void SyncDaemon::serveConnection(SyncService* connection)
+void SyncDaemon::serveConnection(SyncService& connection, int socket)
 {
+    connection.soap->socket = socket;
+    connection.BeginConnection();
     {
-        ConnectionWatch watch(connection->soap, m_options.requestSeconds, m_options.minRate,
+        ConnectionWatch watch(connection.soap, m_options.requestSeconds, m_options.minRate,
                               m_options.timeoutSeconds, m_health);
-        if (m_options.certFile.empty() || connection->ssl_accept() == SOAP_OK)
-            serveRequest(*connection, watch);
+        if (m_options.certFile.empty() || connection.ssl_accept() == SOAP_OK)
+            serveRequest(connection, watch);
         if (watch.Expired())
             ++m_health.dropped;
     }
-    connection->destroy();
-    delete connection;
+    // What the request allocated, then the connection (and its TLS session).
+    connection.destroy();
+    soap_force_closesock(connection.soap);
     std::lock_guard<std::mutex> lock(m_mutex);
     --m_active;
     m_changed.notify_all();

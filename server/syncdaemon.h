@@ -10,12 +10,14 @@
 #include "healthcounters.h"
 #include "syncdoptions.h"
 
+class ConnectionWorkers;
 class RequestGate;
 class SyncService;
 class SyncStore;
 
 // Listens on the configured address and serves every connection on a thread of
-// its own, at most maxConnections at a time: one more is answered "503 Service
+// its own (kept for later connections: ConnectionWorkers), at most
+// maxConnections at a time: one more is answered "503 Service
 // Unavailable" at once and closed, so a client never waits in a queue it cannot
 // see. Each connection is held to its deadline (ConnectionWatch) and each
 // request to the rates (RequestGate). A malformed request is answered with a
@@ -35,7 +37,7 @@ public:
     static void Stop();
 
 private:
-    void serveConnection(SyncService* connection);
+    void serveConnection(SyncService& connection, int socket);
     void serveRequest(SyncService& connection, const class ConnectionWatch& watch);
     std::string clientAddress(struct soap* soap, const class ConnectionWatch& watch) const;
     void refuseBusy(struct soap* soap);
@@ -46,6 +48,7 @@ private:
     SyncStore& m_store;
     std::unique_ptr<RequestGate> m_gate;
     SyncService* m_listener = nullptr;
+    std::unique_ptr<ConnectionWorkers> m_workers;
     int m_port = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -6,13 +6,20 @@ class RequestGate;
 class SyncStore;
 
 // The eight operations of ILedgerwick on top of the store. One object serves one
-// connection; copy() makes the object for the next connection's thread. With a
+// connection at a time; copy() makes the object for another serving thread. With a
 // gate, every operation first asks it whether the client and the account may go
 // on; a refused request gets a SOAP fault and never reaches the store.
 class SyncService : public ILedgerwickserviceService {
 public:
     explicit SyncService(SyncStore& store, RequestGate* gate = nullptr);
 
+    // Forgets the previous connection's client and refusal (a service serves
+    // one connection after another).
+    void BeginConnection()
+    {
+        m_client.clear();
+        m_refused = false;
+    }
     // The client address the gate counts this connection's requests against.
     void SetClient(const std::string& address) { m_client = address; }
     // True once a request of this connection was refused by the gate.

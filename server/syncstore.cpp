@@ -251,7 +251,8 @@ std::string SyncStore::NameKey(const std::string& cleanName)
 }
 
 SyncStore::Auth SyncStore::authenticate(const std::string& name, const std::string& digest,
-                                        std::int64_t& id, std::string* storedSecret)
+                                        std::int64_t& id, std::string* storedSecret,
+                                        const AccountRead* alsoRead)
 {
     const std::string clean = CleanName(name);
     if (clean.empty())
@@ -259,12 +260,18 @@ SyncStore::Auth SyncStore::authenticate(const std::string& name, const std::stri
     std::string secret;
     try {
         const bool found = withConnection([&](SyncConnection& db) {
-            QSqlQuery& query = db.Run("SELECT id, secret FROM accounts WHERE name_key = ?",
-                                     {text(NameKey(clean))});
+            QSqlQuery& query = db.Run(
+                alsoRead ? alsoRead->lookup : "SELECT id, secret FROM accounts WHERE name_key = ?",
+                {text(NameKey(clean))});
             if (!query.next())
                 return false;
             id = query.value(0).toLongLong();
             secret = query.value(1).toString().toStdString();
+            if (alsoRead) {
+                do
+                    alsoRead->readRow(query);
+                while (query.next());
+            }
             return true;
         });
         if (!found)
@@ -298,23 +305,22 @@ int SyncStore::GetAllUploadDate(const std::string& name, const std::string& dige
                                 std::vector<std::string>& dates)
 {
     dates.clear();
+    // Every start and exit of an installation asks: the account and its dates
+    // come in one statement, and the dates are handed out only below, once the
+    // password proved right.
+    std::vector<std::string> listed;
+    const AccountRead withDates{
+        "SELECT a.id, a.secret, u.upload_date FROM accounts a LEFT JOIN uploads u ON"
+        " u.account_id = a.id WHERE a.name_key = ? ORDER BY u.upload_date DESC",
+        [&](QSqlQuery& row) {
+            if (!row.isNull(2))
+                listed.push_back(row.value(2).toString().toStdString());
+        }};
     std::int64_t id = 0;
     int refusal = 0;
-    if (refused<int>(authenticate(name, digest, id), -1, -2, -3, refusal))
+    if (refused<int>(authenticate(name, digest, id, nullptr, &withDates), -1, -2, -3, refusal))
         return refusal;
-    try {
-        withConnection([&](SyncConnection& db) {
-            QSqlQuery& query = db.Run(
-                "SELECT upload_date FROM uploads WHERE account_id = ?"
-                " ORDER BY upload_date DESC",
-                {qint64(id)});
-            while (query.next())
-                dates.push_back(query.value(0).toString().toStdString());
-        });
-    } catch (const std::exception&) {
-        dates.clear();
-        return -3;
-    }
+    dates = std::move(listed);
     return int(dates.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,8 +104,17 @@ private:
     void upgradeLayout(SyncConnection& db, int version);
 
     enum class Auth { Unknown, Wrong, Ok, Failed };
+    // Looks the account up and checks the password. With `alsoRead`, the
+    // account is read by `lookup` instead: its first columns are the id and
+    // secret, and every row it gives goes to `readRow` (for a request whose
+    // whole answer then takes one statement); what was read counts only when
+    // the password is right.
+    struct AccountRead {
+        const char* lookup;
+        std::function<void(QSqlQuery& row)> readRow;
+    };
     Auth authenticate(const std::string& name, const std::string& digest, std::int64_t& id,
-                      std::string* storedSecret = nullptr);
+                      std::string* storedSecret = nullptr, const AccountRead* alsoRead = nullptr);
     // True when `auth` refuses the request; `reply` then holds its code.
     template <typename Reply>
     static bool refused(Auth auth, Reply unknown, Reply wrong, Reply failed, Reply& reply);
