@@ -21,9 +21,10 @@ ConnectionWorkers::~ConnectionWorkers()
 void ConnectionWorkers::Hand(SOAP_SOCKET socket)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_waiting.push_back(socket);
         if (m_idle >= int(m_waiting.size())) {
+            lock.unlock();
             m_handed.notify_one();
             return;
         }

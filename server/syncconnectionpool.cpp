@@ -2,6 +2,7 @@
 
 #include <QSqlDriver>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -56,11 +57,9 @@ SyncConnectionPool::Lease SyncConnectionPool::Acquire()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        const bool free = m_freed.wait_for(
-            lock, kWaitForConnection, [this] { return !m_idle.empty() || m_open < m_maxOpen; });
-        if (!free)
-            throw std::runtime_error("no store connection became free");
-        if (!m_idle.empty()) {
+        // Nobody goes before those already waiting: a busy server otherwise
+        // lets a few requests wait for ever longer while others slip in.
+        if (m_waiters.empty() && !m_idle.empty()) {
             Idle idle = std::move(m_idle.back());
             m_idle.pop_back();
             lock.unlock();
@@ -72,22 +71,52 @@ SyncConnectionPool::Lease SyncConnectionPool::Acquire()
             lock.lock();
             continue;
         }
-        ++m_open;
-        const QString name = QString::fromStdString(m_prefix + "-" + std::to_string(++s_serial));
-        lock.unlock();
-        std::string error;
-        if (m_opener(name, error))
-            return Lease(this,
-                         std::make_unique<SyncConnection>(QSqlDatabase::database(name, false)));
-        {
-            // Closes and forgets what the opener added.
-            SyncConnection failed(QSqlDatabase::database(name, false));
+        if (m_waiters.empty() && m_open < m_maxOpen) {
+            ++m_open;
+            return open(lock);
         }
-        lock.lock();
-        --m_open;
-        m_freed.notify_one();
-        throw std::runtime_error("cannot connect to the store: " + error);
+        Waiter me;
+        m_waiters.push_back(&me);
+        if (!me.woken.wait_for(lock, kWaitForConnection,
+                               [&me] { return me.connection || me.mayOpen; })) {
+            m_waiters.erase(std::find(m_waiters.begin(), m_waiters.end(), &me));
+            throw std::runtime_error("no store connection became free");
+        }
+        if (me.connection) {
+            lock.unlock();
+            me.connection->database().driver()->moveToThread(QThread::currentThread());
+            return Lease(this, std::move(me.connection));
+        }
+        return open(lock);
     }
+}
+
+SyncConnectionPool::Lease SyncConnectionPool::open(std::unique_lock<std::mutex>& lock)
+{
+    const QString name = QString::fromStdString(m_prefix + "-" + std::to_string(++s_serial));
+    lock.unlock();
+    std::string error;
+    if (m_opener(name, error))
+        return Lease(this, std::make_unique<SyncConnection>(QSqlDatabase::database(name, false)));
+    {
+        // Closes and forgets what the opener added.
+        SyncConnection failed(QSqlDatabase::database(name, false));
+    }
+    lock.lock();
+    --m_open;
+    letNextOpen();
+    throw std::runtime_error("cannot connect to the store: " + error);
+}
+
+void SyncConnectionPool::letNextOpen()
+{
+    if (m_waiters.empty())
+        return;
+    Waiter* next = m_waiters.front();
+    m_waiters.pop_front();
+    ++m_open;  // the place is kept for it
+    next->mayOpen = true;
+    next->woken.notify_one();
 }
 
 void SyncConnectionPool::release(std::unique_ptr<SyncConnection> connection, bool broken)
@@ -96,12 +125,21 @@ void SyncConnectionPool::release(std::unique_ptr<SyncConnection> connection, boo
         connection.reset();
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_open;
-        m_freed.notify_one();
+        letNextOpen();
         return;
     }
     connection->FinishStatements();
     connection->database().driver()->moveToThread(nullptr);
+    // The longest waiter gets the connection from hand to hand. It is woken
+    // with the lock held: its slot lives on its own stack, and it may not
+    // return before this has let go of it.
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_idle.push_back({std::move(connection), std::chrono::steady_clock::now()});
-    m_freed.notify_one();
+    if (m_waiters.empty()) {
+        m_idle.push_back({std::move(connection), std::chrono::steady_clock::now()});
+        return;
+    }
+    Waiter* next = m_waiters.front();
+    m_waiters.pop_front();
+    next->connection = std::move(connection);
+    next->woken.notify_one();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,17 @@ private:
         std::unique_ptr<SyncConnection> connection;
         std::chrono::steady_clock::time_point since;
     };
+    // A caller waiting for a connection: handed one, or let open one.
+    struct Waiter {
+        std::condition_variable woken;
+        std::unique_ptr<SyncConnection> connection;
+        bool mayOpen = false;
+    };
+    // Opens a new connection in a place already counted in m_open (`lock`
+    // held on entry, let go on return).
+    Lease open(std::unique_lock<std::mutex>& lock);
+    // After a connection closed: the longest waiter may open one (lock held).
+    void letNextOpen();
     void release(std::unique_ptr<SyncConnection> connection, bool broken);
 
     const std::string m_prefix;
@@ -60,7 +72,7 @@ private:
     const int m_maxOpen;
     const bool m_checkIdle;
     std::mutex m_mutex;
-    std::condition_variable m_freed;
+    std::deque<Waiter*> m_waiters;  // first come, first served
     std::vector<Idle> m_idle;
     int m_open = 0;
 };

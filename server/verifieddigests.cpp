@@ -1,8 +1,9 @@
 #include "verifieddigests.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
@@ -15,17 +16,40 @@ VerifiedDigests& VerifiedDigests::Instance()
 
 VerifiedDigests::VerifiedDigests()
 {
-    if (RAND_bytes(m_key.data(), int(m_key.size())) != 1)
+    std::array<unsigned char, 32> key{};
+    if (RAND_bytes(key.data(), int(key.size())) != 1)
         throw std::runtime_error("no random key");
+    // The keyed context is made once; every MAC starts from a copy of it, which
+    // spares looking the algorithms up and keying them on every request.
+    EVP_MAC* hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    m_keyed = hmac ? EVP_MAC_CTX_new(hmac) : nullptr;
+    EVP_MAC_free(hmac);
+    char sha256[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, sha256, 0),
+                                 OSSL_PARAM_END};
+    if (!m_keyed || EVP_MAC_init(m_keyed, key.data(), key.size(), params) != 1)
+        throw std::runtime_error("no HMAC-SHA256");
+    OPENSSL_cleanse(key.data(), key.size());
+}
+
+VerifiedDigests::~VerifiedDigests()
+{
+    EVP_MAC_CTX_free(m_keyed);
 }
 
 VerifiedDigests::Mac VerifiedDigests::mac(const std::string& digest) const
 {
     Mac result{};
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), m_key.data(), int(m_key.size()),
-         reinterpret_cast<const unsigned char*>(digest.data()), digest.size(), result.data(),
-         &length);
+    EVP_MAC_CTX* context = EVP_MAC_CTX_dup(m_keyed);
+    std::size_t length = 0;
+    const bool done = context &&
+                      EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(digest.data()),
+                                     digest.size()) == 1 &&
+                      EVP_MAC_final(context, result.data(), &length, result.size()) == 1 &&
+                      length == result.size();
+    EVP_MAC_CTX_free(context);
+    if (!done)
+        throw std::runtime_error("HMAC failed");
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <openssl/types.h>
+
 // Digests that passed the slow hash in this process, so that an installation's
 // every call does not pay PBKDF2 again. An entry is keyed by the stored hash
 // text itself: a changed password (through any process) stores a new text,
@@ -22,10 +24,11 @@ public:
 private:
     using Mac = std::array<unsigned char, 32>;
     VerifiedDigests();
+    ~VerifiedDigests();
     Mac mac(const std::string& digest) const;
 
     static const std::size_t MaxEntries = 200000;
-    std::array<unsigned char, 32> m_key{};
+    EVP_MAC_CTX* m_keyed = nullptr;  // HMAC-SHA256 under this process's random key
     std::mutex m_mutex;
     std::unordered_map<std::string, Mac> m_entries;
 };
