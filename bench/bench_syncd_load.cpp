@@ -12,9 +12,17 @@
 //
 // The servers run with the default limits except two: the address rate is off
 // (every household comes from 127.0.0.1) and --connections is 256 (one process
-// holds all 200 households at once).
+// holds all 200 households at once). More than about 15 rounds meet the
+// per-account rate (120 a minute), and its refusals count as errors.
+//
+// Each phase also reports the processor time it took, split into the
+// households (this program), the server processes and the rest of the machine
+// (the database server), so that a run shows where the time went.
 //
 // Usage: bench_syncd_load [households] [check-and-list rounds] [ledger records]
+//                         [sqlite|postgresql|all]
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -77,6 +86,7 @@ public:
             .arg(m_port);
     }
     bool running() const { return m_port > 0; }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
@@ -113,6 +123,78 @@ double percentile(std::vector<double> samples, double p)
     std::sort(samples.begin(), samples.end());
     const size_t index = std::min(samples.size() - 1, size_t(p * double(samples.size())));
     return samples[index];
+}
+
+double clockTicks(long ticks)
+{
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+// User and system time of process `pid` so far.
+double processSeconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = file.readAll();
+    // The fields after the command name, which is in parentheses.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? clockTicks(fields[11].toLong() + fields[12].toLong()) : 0;
+}
+
+double ownSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Busy and idle time of all processors so far.
+void machineSeconds(double& busy, double& idle)
+{
+    busy = idle = 0;
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    for (int i = 1; i < fields.size(); ++i) {
+        const double seconds = clockTicks(fields[i].toLong());
+        if (i == 4 || i == 5)  // idle, waiting for input or output
+            idle += seconds;
+        else if (i <= 8)  // user, nice, system, irq, softirq, steal (not guest: counted in user)
+            busy += seconds;
+    }
+}
+
+// Where the processor time of a phase went.
+struct ProcessorTime {
+    double households = 0, servers = 0, machineBusy = 0, machineIdle = 0;
+
+    static ProcessorTime Now(const std::vector<std::unique_ptr<Server>>& servers);
+    ProcessorTime operator-(const ProcessorTime& start) const
+    {
+        return {households - start.households, servers - start.servers,
+                machineBusy - start.machineBusy, machineIdle - start.machineIdle};
+    }
+    QString Text() const
+    {
+        return QStringLiteral("households %1 s, servers %2 s, the rest %3 s, idle %4 s")
+            .arg(households, 0, 'f', 2)
+            .arg(servers, 0, 'f', 2)
+            .arg(std::max(0.0, machineBusy - households - servers), 0, 'f', 2)
+            .arg(machineIdle, 0, 'f', 2);
+    }
+};
+
+ProcessorTime ProcessorTime::Now(const std::vector<std::unique_ptr<Server>>& servers)
+{
+    ProcessorTime now;
+    now.households = ownSeconds();
+    for (const auto& server : servers)
+        now.servers += processSeconds(server->pid());
+    machineSeconds(now.machineBusy, now.machineIdle);
+    return now;
 }
 
 class Household {
@@ -224,14 +306,18 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
         households.push_back(
             std::make_unique<Household>(h, servers[size_t(h % processes)]->url(), ledger));
 
+    const ProcessorTime atStart = ProcessorTime::Now(servers);
     const double registerSeconds =
         inParallel(households, [](Household& household) { household.registerAccount(); });
+    const ProcessorTime registered = ProcessorTime::Now(servers);
     const QDeadlineTimer checkDeadline(PhaseLimitMs);
     const double checkSeconds = inParallel(
         households, [&](Household& household) { household.checkAndList(rounds, checkDeadline); });
+    const ProcessorTime checked = ProcessorTime::Now(servers);
     const QDeadlineTimer transferDeadline(PhaseLimitMs);
     const double transferSeconds = inParallel(
         households, [&](Household& household) { household.uploadAndDownload(transferDeadline); });
+    const ProcessorTime transferred = ProcessorTime::Now(servers);
 
     Tally all;
     for (auto& household : households)
@@ -254,14 +340,19 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
     phase("register", count(Register), registerSeconds);
     phase("check + list", count(Check) + count(List), checkSeconds);
     phase("upload + download", count(Upload) + count(Download), transferSeconds);
-    out << QString("operation      calls   errors    p50 ms    p99 ms\n");
+    out << "processor time, register: " << (registered - atStart).Text() << "\n";
+    out << "processor time, check + list: " << (checked - registered).Text() << "\n";
+    out << "processor time, upload + download: " << (transferred - checked).Text() << "\n";
+    out << QString("operation      calls   errors    p50 ms    p90 ms    p99 ms    max ms\n");
     for (int op = 0; op < OperationCount; ++op) {
-        out << QString("%1 %2 %3 %4 %5\n")
+        out << QString("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(OperationNames[op], -10)
                    .arg(count(Operation(op)), 9, 'f', 0)
                    .arg(all.errors[op], 8)
                    .arg(percentile(all.latencyMs[op], 0.50), 9, 'f', 1)
-                   .arg(percentile(all.latencyMs[op], 0.99), 9, 'f', 1);
+                   .arg(percentile(all.latencyMs[op], 0.90), 9, 'f', 1)
+                   .arg(percentile(all.latencyMs[op], 0.99), 9, 'f', 1)
+                   .arg(percentile(all.latencyMs[op], 1.0), 9, 'f', 1);
     }
     const int downloads = int(count(Download)) - all.errors[Download];
     out << "errors: " << errors
@@ -282,6 +373,7 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : 10;
     // About 1 MB compressed.
     const int records = argc > 3 ? std::max(1, QString(argv[3]).toInt()) : 5000;
+    const QString only = argc > 4 ? QString(argv[4]) : QStringLiteral("all");
 
     BenchLedger household;
     if (!household.Open() ||
@@ -303,6 +395,10 @@ int main(int argc, char* argv[])
     out.flush();
 
     for (const SyncdStores::Kind kind : {SyncdStores::Sqlite, SyncdStores::Postgres}) {
+        if (only != QStringLiteral("all") &&
+            only != (kind == SyncdStores::Sqlite ? QStringLiteral("sqlite")
+                                                 : QStringLiteral("postgresql")))
+            continue;
         for (const int processes : {1, 4}) {
             SyncdStores stores(kind);
             if (!stores.Ready()) {

@@ -91,6 +91,12 @@ SyncConnectionPool::Lease SyncConnectionPool::Acquire()
     }
 }
 
+int SyncConnectionPool::Waiting()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_waiters.size());
+}
+
 SyncConnectionPool::Lease SyncConnectionPool::open(std::unique_lock<std::mutex>& lock)
 {
     const QString name = QString::fromStdString(m_prefix + "-" + std::to_string(++s_serial));

@@ -17,8 +17,9 @@
 // calling thread and its end pushes it back to no thread, so a connection is
 // only ever used by the thread that holds it. At most `maxOpen` connections are
 // open at once (a shared database server has a connection budget); a caller
-// waits for a free one. A connection that failed is closed, never handed out
-// again, so a database that went away and came back is reached afresh.
+// waits for a free one, and the waiters are served in the order they came. A
+// connection that failed is closed, never handed out again, so a database that
+// went away and came back is reached afresh.
 class SyncConnectionPool {
 public:
     // Adds and opens the connection `name` in the calling thread; false with `error`.
@@ -48,6 +49,8 @@ public:
 
     // Throws std::runtime_error when no connection can be opened in time.
     Lease Acquire();
+    // Callers waiting for a connection now.
+    int Waiting();
 
 private:
     struct Idle {
