@@ -10,9 +10,11 @@
 // errors, and whether every household got back exactly its own upload (each
 // payload carries its household's mark, compared byte for byte).
 //
-// The servers run with the default limits except two: the address rate is off
-// (every household comes from 127.0.0.1) and --connections is 256 (one process
-// holds all 200 households at once). More than about 15 rounds meet the
+// The servers run with the default limits except three: the address rate is
+// off (every household comes from 127.0.0.1), --connections is 256 (one process
+// holds all 200 households at once), and the four processes share the one
+// process's budget of 16 store connections (4 each), as a provider sizes them
+// against the database's connection limit. More than about 15 rounds meet the
 // per-account rate (120 a minute), and its refusals count as errors.
 //
 // Each phase also reports the processor time it took, split into the
@@ -53,18 +55,21 @@ namespace {
 
 // Every phase stops by itself after this long, finished or not.
 const int PhaseLimitMs = 180000;
+// Store connections of all server processes together (a process's default).
+const int StoreConnectionBudget = 16;
 
 // One ledgerwick-syncd on a free loopback port, stopped when this goes.
 class Server {
 public:
-    Server(const QString& folder, int index, const QStringList& store)
+    Server(const QString& folder, int index, const QStringList& store, int storeConnections)
     {
         const QString portFile = QDir(folder).filePath(QStringLiteral("port%1").arg(index));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(LEDGERWICK_SYNCD),
                         QStringList{"--port", "0", "--port-file", portFile, "--address-rate", "0",
-                                    "--connections", "256", "--health-interval", "0"} +
+                                    "--connections", "256", "--health-interval", "0",
+                                    "--store-connections", QString::number(storeConnections)} +
                             store);
         const QDeadlineTimer deadline(20000);
         while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
@@ -295,7 +300,8 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
     QTemporaryDir folder;
     std::vector<std::unique_ptr<Server>> servers;
     for (int i = 0; i < processes; ++i) {
-        servers.push_back(std::make_unique<Server>(folder.path(), i, store));
+        servers.push_back(std::make_unique<Server>(folder.path(), i, store,
+                                                   std::max(1, StoreConnectionBudget / processes)));
         if (!servers.back()->running()) {
             out << label << ": ledgerwick-syncd did not start\n";
             return;

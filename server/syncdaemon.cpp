@@ -90,6 +90,9 @@ bool SyncDaemon::Start(std::string& error)
     m_listener = new SyncService(m_store, m_gate.get());
     struct soap* soap = m_listener->soap;
     soap_set_mode(soap, SOAP_C_UTFSTRING);
+    // Replies carry no value twice, so they need no multi-reference pass: with
+    // it gSOAP walks its whole pointer table for every reply it writes.
+    soap_set_omode(soap, SOAP_XML_TREE);
     soap->socket_flags = MSG_NOSIGNAL;
     soap->bind_flags = SO_REUSEADDR;
     soap->recv_timeout = m_options.timeoutSeconds;
