@@ -123,3 +123,12 @@ QString SyncServerProcess::executable()
 {
     return QDir(QStringLiteral(LEDGERWICK_BIN_DIR)).filePath(QStringLiteral("ledgerwick-syncd"));
 }
+
+int SyncServerProcess::openFiles() const
+{
+    if (!isRunning())
+        return -1;
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(m_process.processId()))
+                   .entryList(QDir::Files | QDir::System)
+                   .size());
+}

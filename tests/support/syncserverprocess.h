@@ -21,6 +21,8 @@ public:
 
     bool isRunning() const;
     int port() const { return m_port; }
+    // Files and sockets the server holds open now (-1 when it is not running).
+    int openFiles() const;
     // The endpoint to set as the controller's ServiceURL (https when started
     // with --cert).
     QString url() const;

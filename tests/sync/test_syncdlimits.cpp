@@ -22,6 +22,7 @@ private slots:
     void addressRateFollowsTheTrustedProxy();
     void oversizedRequestRefusedServerGoesOn();
     void tricklingClientDroppedOthersServed();
+    void threadThatDroppedAClientServesTheNext();
     void connectionBeyondTheLimitRefusedAtOnce();
     void healthLineCountsOnStandardError();
     void explainsItsLimits();
@@ -222,6 +223,31 @@ void TestSyncdLimits::tricklingClientDroppedOthersServed()
     QVERIFY2(dropped >= 1800 && dropped < 5000, qPrintable(QString::number(dropped)));
     QVERIFY(sent < request.size());
     QVERIFY(!trickle.readAll().contains("HTTP/1.1"));  // dropped, not answered
+}
+
+// With one connection at a time there is one serving thread, kept from one
+// connection to the next: what it held for a dropped client is gone.
+void TestSyncdLimits::threadThatDroppedAClientServesTheNext()
+{
+    SyncServerProcess server(
+        {"--connections", "1", "--request-time", "1", "--min-rate", "1024", "--timeout", "30"});
+    QVERIFY2(server.isRunning(), qPrintable(server.output()));
+    QVERIFY(server.registerAccount("alice", "alice-pw"));
+    QTcpSocket trickle;
+    trickle.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+    QVERIFY(trickle.waitForConnected(5000));
+    trickle.write(checkUser("alice").left(40));
+    QVERIFY(trickle.waitForDisconnected(10000));
+    QVERIFY(!trickle.readAll().contains("HTTP/1.1"));
+    SynSoapClient client(server.url());
+    QCOMPARE(client.CheckUser("alice", kAlice).text, QStringLiteral("1"));
+    QCOMPARE(client.CheckUser("alice", PasswordDigest::of("wrong")).text, QStringLiteral("0"));
+    // Every connection served is closed: the server holds no more than before.
+    const int openBefore = server.openFiles();
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(client.GetAllUploadDate("alice", kAlice).iCount, 0);
+    QVERIFY2(server.openFiles() <= openBefore,
+             qPrintable(QString("%1 -> %2").arg(openBefore).arg(server.openFiles())));
 }
 
 void TestSyncdLimits::connectionBeyondTheLimitRefusedAtOnce()
