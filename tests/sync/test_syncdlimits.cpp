@@ -22,7 +22,7 @@ private slots:
     void addressRateFollowsTheTrustedProxy();
     void oversizedRequestRefusedServerGoesOn();
     void tricklingClientDroppedOthersServed();
-    void threadThatDroppedAClientServesTheNext();
+    void keptThreadsServeEveryConnectionAfresh();
     void connectionBeyondTheLimitRefusedAtOnce();
     void healthLineCountsOnStandardError();
     void explainsItsLimits();
@@ -225,12 +225,12 @@ void TestSyncdLimits::tricklingClientDroppedOthersServed()
     QVERIFY(!trickle.readAll().contains("HTTP/1.1"));  // dropped, not answered
 }
 
-// With one connection at a time there is one serving thread, kept from one
-// connection to the next: what it held for a dropped client is gone.
-void TestSyncdLimits::threadThatDroppedAClientServesTheNext()
+// The serving threads are kept from one connection to the next (one at a time
+// here, so one or two threads serve them all): what a thread held for a
+// dropped client or a finished request is gone when it serves the next.
+void TestSyncdLimits::keptThreadsServeEveryConnectionAfresh()
 {
-    SyncServerProcess server(
-        {"--connections", "1", "--request-time", "1", "--min-rate", "1024", "--timeout", "30"});
+    SyncServerProcess server({"--request-time", "1", "--min-rate", "1024", "--timeout", "30"});
     QVERIFY2(server.isRunning(), qPrintable(server.output()));
     QVERIFY(server.registerAccount("alice", "alice-pw"));
     QTcpSocket trickle;
@@ -242,12 +242,21 @@ void TestSyncdLimits::threadThatDroppedAClientServesTheNext()
     SynSoapClient client(server.url());
     QCOMPARE(client.CheckUser("alice", kAlice).text, QStringLiteral("1"));
     QCOMPARE(client.CheckUser("alice", PasswordDigest::of("wrong")).text, QStringLiteral("0"));
-    // Every connection served is closed: the server holds no more than before.
+    // Every connection served is closed, however its request ended (a probe,
+    // a fault, an answer): the server holds no more than before.
     const int openBefore = server.openFiles();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(exchange(server.port(),
+                         "HEAD /LWWebService21.dll/soap/ILedgerwick HTTP/1.1\r\n"
+                         "Host: 127.0.0.1\r\nConnection: close\r\n\r\n")
+                    .startsWith("HTTP/1.1 200"));
+        QVERIFY(exchange(server.port(), post("not a SOAP envelope")).contains("Fault"));
         QCOMPARE(client.GetAllUploadDate("alice", kAlice).iCount, 0);
-    QVERIFY2(server.openFiles() <= openBefore,
-             qPrintable(QString("%1 -> %2").arg(openBefore).arg(server.openFiles())));
+    }
+    // (The last reply may be read before the server has closed its side.)
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        server.openFiles() <= openBefore,
+        qPrintable(QString("%1 -> %2").arg(openBefore).arg(server.openFiles())), 5000);
 }
 
 void TestSyncdLimits::connectionBeyondTheLimitRefusedAtOnce()
