@@ -25,22 +25,37 @@ SyncConnection::~SyncConnection()
         QSqlDatabase::removeDatabase(name);
 }
 
-QSqlQuery& SyncConnection::Run(const char* sql, std::initializer_list<QVariant> values)
+QSqlQuery SyncConnection::prepared(const char* sql)
 {
-    auto kept = m_statements.find(sql);
-    if (kept == m_statements.end()) {
-        QSqlQuery query(m_database);
-        query.setForwardOnly(true);
-        if (!query.prepare(QString::fromLatin1(sql)))
-            throw failure(query);
-        kept = m_statements.emplace(sql, std::move(query)).first;
-    }
-    QSqlQuery& query = kept->second;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!query.prepare(QString::fromLatin1(sql)))
+        throw failure(query);
+    return query;
+}
+
+void SyncConnection::execute(QSqlQuery& query, std::initializer_list<QVariant> values)
+{
     int index = 0;
     for (const QVariant& value : values)
         query.bindValue(index++, value);
     if (!query.exec())
         throw failure(query);
+}
+
+QSqlQuery& SyncConnection::Run(const char* sql, std::initializer_list<QVariant> values)
+{
+    auto kept = m_statements.find(sql);
+    if (kept == m_statements.end())
+        kept = m_statements.emplace(sql, prepared(sql)).first;
+    execute(kept->second, values);
+    return kept->second;
+}
+
+QSqlQuery SyncConnection::RunOnce(const char* sql, std::initializer_list<QVariant> values)
+{
+    QSqlQuery query = prepared(sql);
+    execute(query, values);
     return query;
 }
 

@@ -28,6 +28,10 @@ public:
     // Runs `sql` with every value bound, in order; throws std::runtime_error
     // on failure. The result stays readable until the same statement runs again.
     QSqlQuery& Run(const char* sql, std::initializer_list<QVariant> values = {});
+    // Runs `sql` like Run() without keeping it: for the statements that carry a
+    // whole upload, which a kept statement would hold on to (its bound values
+    // or its result) until it runs again.
+    QSqlQuery RunOnce(const char* sql, std::initializer_list<QVariant> values);
     // A statement without values, not kept (transaction control, the layout).
     void Execute(const std::string& sql);
 
@@ -38,6 +42,9 @@ public:
     bool Answers();
 
 private:
+    QSqlQuery prepared(const char* sql);
+    static void execute(QSqlQuery& query, std::initializer_list<QVariant> values);
+
     QSqlDatabase m_database;
     std::unordered_map<std::string, QSqlQuery> m_statements;
 };

@@ -336,7 +336,7 @@ std::int64_t SyncStore::GetUserData(const std::string& name, const std::string& 
     try {
         return withConnection([&](SyncConnection& db) -> std::int64_t {
             // The size is looked at first: a payload beyond the limit is never fetched.
-            QSqlQuery& query = db.Run(
+            QSqlQuery query = db.RunOnce(
                 "SELECT length(payload), CASE WHEN length(payload) <= ? THEN"
                 " payload END FROM uploads WHERE account_id = ? AND"
                 " upload_date = ?",
@@ -389,7 +389,7 @@ std::string SyncStore::storeUpload(std::int64_t id, const std::string& ip, const
         const std::string date = nextUploadDate(db, id);
         const QByteArray payload =
             QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-        db.Run(
+        db.RunOnce(
             "INSERT INTO uploads (account_id, upload_date, ip, mac, client_version, remark, size,"
             " payload) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {qint64(id), text(date), text(ip), text(mac), text(clientVersion), text(remark),
