@@ -2,9 +2,11 @@
 // threads (200 by default), each with its own synchronisation account, first
 // register, then check their account and list their uploads (the calls every
 // start and exit check makes), then upload a compressed ledger of about 1 MB
-// and download it again. Against one server process and against four (the
-// households spread round-robin over the four ports), on an SQLite store and,
-// where PostgreSQL is installed, on a PostgreSQL store.
+// and download it again. Against one server process and against four, on an
+// SQLite store and, where PostgreSQL is installed, on a PostgreSQL store. With
+// four, each call goes to the process with the fewest calls in flight, as the
+// proxy in front of them does (nginx's least_conn), so one household's calls
+// land on different processes, an upload on one and its download on another.
 //
 // Reports requests per second per phase, p50 and p99 latency per operation,
 // errors, and whether every household got back exactly its own upload (each
@@ -14,8 +16,8 @@
 // off (every household comes from 127.0.0.1), --connections is 256 (one process
 // holds all 200 households at once), and the four processes share the one
 // process's budget of 16 store connections (4 each), as a provider sizes them
-// against the database's connection limit. More than about 15 rounds meet the
-// per-account rate (120 a minute), and its refusals count as errors.
+// against the database's connection limit. More than about 13 rounds meet the
+// per-account rate (120 a minute, 30 at once), and its refusals count as errors.
 //
 // Each phase also reports the processor time it took, split into the
 // households (this program), the server processes and the rest of the machine
@@ -98,8 +100,9 @@ private:
     int m_port = 0;
 };
 
-enum Operation { Register, Check, List, Upload, Download, OperationCount };
-const char* const OperationNames[] = {"register", "check", "list", "upload", "download"};
+enum Operation { Register, FirstCheck, Check, List, Upload, Download, OperationCount };
+const char* const OperationNames[] = {"register", "1st check", "check",
+                                      "list",     "upload",    "download"};
 
 struct Tally {
     std::vector<double> latencyMs[OperationCount];
@@ -202,21 +205,65 @@ ProcessorTime ProcessorTime::Now(const std::vector<std::unique_ptr<Server>>& ser
     return now;
 }
 
+// Picks the server process for each call: the one with the fewest calls in
+// flight (the first of them after the last pick, on a tie).
+class LeastCalls {
+public:
+    explicit LeastCalls(int processes) : m_inFlight(size_t(processes), 0) {}
+
+    int Acquire()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const int count = int(m_inFlight.size());
+        int best = (m_last + 1) % count;
+        for (int step = 1; step < count; ++step) {
+            const int candidate = (m_last + 1 + step) % count;
+            if (m_inFlight[size_t(candidate)] < m_inFlight[size_t(best)])
+                best = candidate;
+        }
+        ++m_inFlight[size_t(best)];
+        m_last = best;
+        return best;
+    }
+    void Release(int process)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        --m_inFlight[size_t(process)];
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_inFlight;
+    int m_last = -1;
+};
+
 class Household {
 public:
-    Household(int number, const QString& url, const QByteArray& ledger)
+    Household(int number, const QStringList& urls, LeastCalls& spread, const QByteArray& ledger)
         : m_name(QStringLiteral("household-%1").arg(number, 4, 10, QLatin1Char('0'))),
           m_digest(PasswordDigest::of(m_name + QStringLiteral("-secret"))),
-          m_client(url),
+          m_spread(spread),
           m_payload(ledger + m_name.toLatin1())
     {
+        for (const QString& url : urls)
+            m_clients.push_back(std::make_unique<SynSoapClient>(url));
     }
 
     template <typename Call>
     bool timed(Operation op, Call call)
     {
+        const int process = m_spread.Acquire();
+        const bool ok = timedOn(process, op, call);
+        m_spread.Release(process);
+        return ok;
+    }
+
+    template <typename Call>
+    bool timedOn(int process, Operation op, Call call)
+    {
+        SynSoapClient& client = *m_clients[size_t(process)];
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = call();
+        const bool ok = call(client);
         tally.latencyMs[op].push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -225,24 +272,36 @@ public:
             if (tally.firstErrors.size() < 2)
                 tally.firstErrors.push_back(
                     QStringLiteral("%1 %2: %3 %4")
-                        .arg(m_name, OperationNames[op], m_answer, m_client.LastError().left(200)));
+                        .arg(m_name, OperationNames[op], m_answer, client.LastError().left(200)));
         }
         return ok;
     }
 
     void registerAccount()
     {
-        timed(Register, [this] {
-            return m_client.UserRegister(m_name, m_digest, "127.0.0.1", {}, "bench").text ==
+        timed(Register, [this](SynSoapClient& client) {
+            return client.UserRegister(m_name, m_digest, "127.0.0.1", {}, "bench").text ==
                    QStringLiteral("1");
         });
+    }
+
+    // A process checks a password with the slow hash the first time it sees
+    // the account, then remembers it: once on every process, as a service that
+    // has run a while has done.
+    void checkOnEveryProcess()
+    {
+        for (int process = 0; process < int(m_clients.size()); ++process)
+            timedOn(process, FirstCheck,
+                    [this](SynSoapClient& client) { return accepted(client); });
     }
 
     void checkAndList(int rounds, const QDeadlineTimer& deadline)
     {
         for (int i = 0; i < rounds && !deadline.hasExpired(); ++i) {
-            timed(Check, [this] { return m_client.CheckUser(m_name, m_digest).text == "1"; });
-            timed(List, [this] { return m_client.GetAllUploadDate(m_name, m_digest).iCount >= 0; });
+            timed(Check, [this](SynSoapClient& client) { return accepted(client); });
+            timed(List, [this](SynSoapClient& client) {
+                return client.GetAllUploadDate(m_name, m_digest).iCount >= 0;
+            });
         }
     }
 
@@ -251,8 +310,8 @@ public:
         if (deadline.hasExpired())
             return;
         QString date;
-        const bool stored = timed(Upload, [&] {
-            const SynTextReply reply = m_client.UploadUserData(
+        const bool stored = timed(Upload, [&](SynSoapClient& client) {
+            const SynTextReply reply = client.UploadUserData(
                 m_name, m_digest, "127.0.0.1", {}, "bench", {}, m_payload.size(), m_payload);
             date = reply.text;
             m_answer = QStringLiteral("answer ") + reply.text;
@@ -260,8 +319,8 @@ public:
         });
         if (!stored || deadline.hasExpired())
             return;
-        timed(Download, [&] {
-            const SynDataReply reply = m_client.GetUserData(m_name, m_digest, date);
+        timed(Download, [&](SynSoapClient& client) {
+            const SynDataReply reply = client.GetUserData(m_name, m_digest, date);
             if (!reply.ok || reply.iSize != m_payload.size())
                 return false;
             if (reply.data != m_payload)
@@ -273,9 +332,15 @@ public:
     Tally tally;
 
 private:
+    bool accepted(SynSoapClient& client)
+    {
+        return client.CheckUser(m_name, m_digest).text == QStringLiteral("1");
+    }
+
     QString m_name;
     QString m_digest;
-    SynSoapClient m_client;
+    LeastCalls& m_spread;
+    std::vector<std::unique_ptr<SynSoapClient>> m_clients;  // one per server process
     QByteArray m_payload;
     QString m_answer;  // the service's reply code of a failed call
 };
@@ -307,14 +372,19 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
             return;
         }
     }
+    QStringList urls;
+    for (const auto& server : servers)
+        urls << server->url();
+    LeastCalls spread(processes);
     std::vector<std::unique_ptr<Household>> households;
     for (int h = 0; h < householdCount; ++h)
-        households.push_back(
-            std::make_unique<Household>(h, servers[size_t(h % processes)]->url(), ledger));
+        households.push_back(std::make_unique<Household>(h, urls, spread, ledger));
 
     const ProcessorTime atStart = ProcessorTime::Now(servers);
     const double registerSeconds =
         inParallel(households, [](Household& household) { household.registerAccount(); });
+    const double firstCheckSeconds =
+        inParallel(households, [](Household& household) { household.checkOnEveryProcess(); });
     const ProcessorTime registered = ProcessorTime::Now(servers);
     const QDeadlineTimer checkDeadline(PhaseLimitMs);
     const double checkSeconds = inParallel(
@@ -344,9 +414,10 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
                    .arg(seconds > 0 ? requests / seconds : 0, 12, 'f', 1);
     };
     phase("register", count(Register), registerSeconds);
+    phase("1st checks", count(FirstCheck), firstCheckSeconds);
     phase("check + list", count(Check) + count(List), checkSeconds);
     phase("upload + download", count(Upload) + count(Download), transferSeconds);
-    out << "processor time, register: " << (registered - atStart).Text() << "\n";
+    out << "processor time, register and 1st checks: " << (registered - atStart).Text() << "\n";
     out << "processor time, check + list: " << (checked - registered).Text() << "\n";
     out << "processor time, upload + download: " << (transferred - checked).Text() << "\n";
     out << QString("operation      calls   errors    p50 ms    p90 ms    p99 ms    max ms\n");
