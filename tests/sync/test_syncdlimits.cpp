@@ -233,12 +233,9 @@ void TestSyncdLimits::keptThreadsServeEveryConnectionAfresh()
     SyncServerProcess server({"--request-time", "1", "--min-rate", "1024", "--timeout", "30"});
     QVERIFY2(server.isRunning(), qPrintable(server.output()));
     QVERIFY(server.registerAccount("alice", "alice-pw"));
-    QTcpSocket trickle;
-    trickle.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
-    QVERIFY(trickle.waitForConnected(5000));
-    trickle.write(checkUser("alice").left(40));
-    QVERIFY(trickle.waitForDisconnected(10000));
-    QVERIFY(!trickle.readAll().contains("HTTP/1.1"));
+    const auto dropped = heldConnection(server.port());
+    QVERIFY(dropped->waitForDisconnected(10000));
+    QVERIFY(!dropped->readAll().contains("HTTP/1.1"));
     SynSoapClient client(server.url());
     QCOMPARE(client.CheckUser("alice", kAlice).text, QStringLiteral("1"));
     QCOMPARE(client.CheckUser("alice", PasswordDigest::of("wrong")).text, QStringLiteral("0"));
