@@ -12,11 +12,13 @@
 // errors, and whether every household got back exactly its own upload (each
 // payload carries its household's mark, compared byte for byte).
 //
-// The servers run with the default limits except three: the address rate is
+// The servers run with the default limits except four: the address rate is
 // off (every household comes from 127.0.0.1), --connections is 256 (one process
-// holds all 200 households at once), and the four processes share the one
+// holds all 200 households at once), the four processes share the one
 // process's budget of 16 store connections (4 each), as a provider sizes them
-// against the database's connection limit. More than about 13 rounds meet the
+// against the database's connection limit, and they work on 8 requests at once
+// between them (--workers, 2 each), as behind the proxy that reads whole
+// requests first. More than about 13 rounds meet the
 // per-account rate (120 a minute, 30 at once), and its refusals count as errors.
 //
 // Each phase also reports the processor time it took, split into the
@@ -59,20 +61,24 @@ namespace {
 const int PhaseLimitMs = 180000;
 // Store connections of all server processes together (a process's default).
 const int StoreConnectionBudget = 16;
+// Requests worked on at once by all server processes together.
+const int WorkerBudget = 8;
 
 // One ledgerwick-syncd on a free loopback port, stopped when this goes.
 class Server {
 public:
-    Server(const QString& folder, int index, const QStringList& store, int storeConnections)
+    Server(const QString& folder, int index, const QStringList& store, int storeConnections,
+           int workers)
     {
         const QString portFile = QDir(folder).filePath(QStringLiteral("port%1").arg(index));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral(LEDGERWICK_SYNCD),
-                        QStringList{"--port", "0", "--port-file", portFile, "--address-rate", "0",
-                                    "--connections", "256", "--health-interval", "0",
-                                    "--store-connections", QString::number(storeConnections)} +
-                            store);
+        m_process.start(
+            QStringLiteral(LEDGERWICK_SYNCD),
+            QStringList{"--port", "0", "--port-file", portFile, "--address-rate", "0",
+                        "--connections", "256", "--health-interval", "0", "--store-connections",
+                        QString::number(storeConnections), "--workers", QString::number(workers)} +
+                store);
         const QDeadlineTimer deadline(20000);
         while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
             QFile file(portFile);
@@ -366,7 +372,8 @@ void runConfiguration(QTextStream& out, const QString& label, const QStringList&
     std::vector<std::unique_ptr<Server>> servers;
     for (int i = 0; i < processes; ++i) {
         servers.push_back(std::make_unique<Server>(folder.path(), i, store,
-                                                   std::max(1, StoreConnectionBudget / processes)));
+                                                   std::max(1, StoreConnectionBudget / processes),
+                                                   std::max(1, WorkerBudget / processes)));
         if (!servers.back()->running()) {
             out << label << ": ledgerwick-syncd did not start\n";
             return;

@@ -1,12 +1,16 @@
 #include "connectionworkers.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "syncservice.h"
 
-ConnectionWorkers::ConnectionWorkers(MakeService makeService, Serve serve,
+ConnectionWorkers::ConnectionWorkers(MakeService makeService, Serve serve, int maxWorkers,
                                      std::chrono::seconds idleLife)
-    : m_makeService(std::move(makeService)), m_serve(std::move(serve)), m_idleLife(idleLife)
+    : m_makeService(std::move(makeService)),
+      m_serve(std::move(serve)),
+      m_maxWorkers(std::max(1, maxWorkers)),
+      m_idleLife(idleLife)
 {
 }
 
@@ -23,7 +27,8 @@ void ConnectionWorkers::Hand(SOAP_SOCKET socket)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_waiting.push_back(socket);
-        if (m_idle >= int(m_waiting.size())) {
+        if (m_idle >= int(m_waiting.size()) || m_workers >= m_maxWorkers) {
+            // An idle worker takes it, or the next one to finish.
             lock.unlock();
             m_handed.notify_one();
             return;

@@ -16,8 +16,11 @@ class SyncService;
 // context for every connection cost a fifth of a busy server's time (the
 // thread's stack, the context's buffers mapped and unmapped each time). A
 // connection handed over goes to an idle worker, or to a new one when all are
-// busy; the caller bounds how many are served at once, so the workers never
-// outnumber that bound. A worker idle for a minute ends.
+// busy, up to `maxWorkers`; beyond that it waits for the next worker free, in
+// the order connections came. (Few workers keep few threads competing for the
+// processors, so a busy server answers each request sooner; a slow client
+// holds its worker, though, until it is dropped.) A worker idle for a minute
+// ends.
 class ConnectionWorkers {
 public:
     // `makeService` runs on the handing thread (it copies the listener's
@@ -26,7 +29,7 @@ public:
     using MakeService = std::function<SyncService*()>;
     using Serve = std::function<void(SyncService& service, SOAP_SOCKET socket)>;
 
-    ConnectionWorkers(MakeService makeService, Serve serve,
+    ConnectionWorkers(MakeService makeService, Serve serve, int maxWorkers,
                       std::chrono::seconds idleLife = std::chrono::seconds(60));
     // Serves what was handed over, then ends every worker.
     ~ConnectionWorkers();
@@ -40,6 +43,7 @@ private:
 
     const MakeService m_makeService;
     const Serve m_serve;
+    const int m_maxWorkers;
     const std::chrono::seconds m_idleLife;
     std::mutex m_mutex;
     std::condition_variable m_handed;

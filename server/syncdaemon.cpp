@@ -148,7 +148,8 @@ bool SyncDaemon::Start(std::string& error)
         [this] { return static_cast<SyncService*>(m_listener->copy()); },
         [this](SyncService& connection, SOAP_SOCKET socket) {
             serveConnection(connection, socket);
-        });
+        },
+        m_options.workers > 0 ? m_options.workers : m_options.maxConnections);
     m_lastHealth = std::chrono::steady_clock::now();
     return true;
 }

@@ -15,11 +15,12 @@ class RequestGate;
 class SyncService;
 class SyncStore;
 
-// Listens on the configured address and serves every connection on a thread of
-// its own (kept for later connections: ConnectionWorkers), at most
-// maxConnections at a time: one more is answered "503 Service
-// Unavailable" at once and closed, so a client never waits in a queue it cannot
-// see. Each connection is held to its deadline (ConnectionWatch) and each
+// Listens on the configured address and serves the connections on threads kept
+// from one connection to the next (ConnectionWorkers), at most maxConnections at
+// a time: one more is answered "503 Service Unavailable" at once and closed, so
+// a client never waits in a queue it cannot see. With --workers fewer threads
+// work at once and the accepted connections wait their turn in order. Each
+// connection is held to its deadline (ConnectionWatch) and each
 // request to the rates (RequestGate). A malformed request is answered with a
 // SOAP fault and ends only its own connection. A health line goes to standard
 // error every healthSeconds.

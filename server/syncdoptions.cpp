@@ -53,6 +53,7 @@ bool SyncdOptions::Parse(int argc, char** argv, std::string& error)
         {"--max-upload", integer(maxUploadBytes, 1024, 1024LL * 1024 * 1024)},
         {"--timeout", integer(timeoutSeconds, 1, 3600)},
         {"--connections", integer(maxConnections, 1, 4096)},
+        {"--workers", integer(workers, 1, 4096)},
         {"--hash-iterations", integer(hashIterations, 1000, 10000000)},
         {"--max-request", integer(maxRequestBytes, 4096, 2LL * 1024 * 1024 * 1024)},
         {"--request-time", integer(requestSeconds, 1, 3600)},
@@ -134,6 +135,11 @@ std::string SyncdOptions::Usage()
            "Limits (each process keeps its own; 0 turns a rate off):\n"
            "  --connections N        connections served at once; one more is answered\n"
            "                         503 at once and closed (default 64)\n"
+           "  --workers N            requests worked on at once; further connections wait\n"
+           "                         their turn in the order they came (default: as many\n"
+           "                         as --connections). Only behind a proxy that reads\n"
+           "                         whole requests first: a slow client holds a worker\n"
+           "                         until it is dropped\n"
            "  --max-request BYTES    largest request read (default: room for --max-upload\n"
            "                         as base64 plus 1 MiB)\n"
            "  --request-time SECONDS a request must arrive within SECONDS plus one second\n"

@@ -19,6 +19,8 @@ struct SyncdOptions {
     std::int64_t maxUploadBytes = 256LL * 1024 * 1024;
     int timeoutSeconds = 60;           // longest wait for any single read or write
     int maxConnections = 64;           // served at once; more are refused with 503 at once
+    int workers = 0;                   // requests worked on at once, the rest wait in
+                                       // order (0: as many as maxConnections)
     int hashIterations = 100000;       // PBKDF2 rounds for new password hashes
     std::int64_t maxRequestBytes = 0;  // 0: what the largest upload needs
     int requestSeconds = 30;           // a request's (and a reply's) time before ...

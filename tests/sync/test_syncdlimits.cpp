@@ -23,6 +23,7 @@ private slots:
     void oversizedRequestRefusedServerGoesOn();
     void tricklingClientDroppedOthersServed();
     void keptThreadsServeEveryConnectionAfresh();
+    void connectionsBeyondTheWorkersWaitTheirTurn();
     void connectionBeyondTheLimitRefusedAtOnce();
     void healthLineCountsOnStandardError();
     void explainsItsLimits();
@@ -256,6 +257,26 @@ void TestSyncdLimits::keptThreadsServeEveryConnectionAfresh()
         qPrintable(QString("%1 -> %2").arg(openBefore).arg(server.openFiles())), 5000);
 }
 
+// One worker: a second connection is neither refused nor served beside the
+// first, but answered once the first (a client that stalls) is dropped.
+void TestSyncdLimits::connectionsBeyondTheWorkersWaitTheirTurn()
+{
+    SyncServerProcess server(
+        {"--workers", "1", "--request-time", "2", "--min-rate", "1024", "--timeout", "30"});
+    QVERIFY2(server.isRunning(), qPrintable(server.output()));
+    QVERIFY(server.registerAccount("alice", "alice-pw"));
+    const auto stalled = heldConnection(server.port());
+    QVERIFY(stalled->state() == QAbstractSocket::ConnectedState);
+    QElapsedTimer clock;
+    clock.start();
+    SynSoapClient client(server.url());
+    QCOMPARE(client.CheckUser("alice", kAlice).text, QStringLiteral("1"));
+    QVERIFY2(clock.elapsed() > 1000 && clock.elapsed() < 10000,
+             qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(stalled->waitForDisconnected(5000) ||
+            stalled->state() != QAbstractSocket::ConnectedState);
+}
+
 void TestSyncdLimits::connectionBeyondTheLimitRefusedAtOnce()
 {
     SyncServerProcess server(
@@ -315,12 +336,13 @@ void TestSyncdLimits::explainsItsLimits()
     QVERIFY(help.waitForFinished(10000));
     const QByteArray text = help.readAllStandardOutput();
     for (const char* option :
-         {"--connections", "--max-request", "--request-time", "--min-rate", "--address-rate",
-          "--account-rate", "--trusted-proxy", "--health-interval"})
+         {"--connections", "--workers", "--max-request", "--request-time", "--min-rate",
+          "--address-rate", "--account-rate", "--trusted-proxy", "--health-interval"})
         QVERIFY2(text.contains(option), option);
     for (const QStringList& wrong :
-         {QStringList{"--connections", "0"}, QStringList{"--min-rate", "-5"},
-          QStringList{"--account-rate", "x"}, QStringList{"--max-request", "100"}}) {
+         {QStringList{"--connections", "0"}, QStringList{"--workers", "0"},
+          QStringList{"--min-rate", "-5"}, QStringList{"--account-rate", "x"},
+          QStringList{"--max-request", "100"}}) {
         QProcess server;
         server.start(SyncServerProcess::executable(), wrong);
         QVERIFY(server.waitForFinished(10000));
