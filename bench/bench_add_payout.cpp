@@ -9,7 +9,6 @@
 #include "householdgenerator.h"
 #include "ledger/texpense.h"
 
-
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -47,7 +46,8 @@ int main(int argc, char* argv[])
 
         QElapsedTimer timer;
         timer.start();
-        TExpense(controller).CheckFundWarning(QStringLiteral("1"), QStringLiteral("admin"), true, info);
+        TExpense(controller)
+            .CheckFundWarning(QStringLiteral("1"), QStringLiteral("admin"), true, info);
         checkTimes.push_back(timer.nsecsElapsed() / 1.0e6);
 
         timer.restart();

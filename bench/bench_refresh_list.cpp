@@ -19,9 +19,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeView>
 #include <functional>
 
 #include "benchsupport.h"
@@ -100,13 +100,13 @@ int main(int argc, char* argv[])
         filter.withSubcategories = c.withSubcategories;
 
         bool refreshed = true;
-        const double panelMs = MedianMs(runs, [&] { refreshed = panel.RefreshList() && refreshed; });
+        const double panelMs =
+            MedianMs(runs, [&] { refreshed = panel.RefreshList() && refreshed; });
         const int listed = list->model()->rowCount();
         // Each click turns the direction round, so the runs alternate between
         // both orders, as a user clicking twice would see.
-        const double amountClickMs = MedianMs(runs, [&] {
-            emit list->header()->sectionClicked(RecordSort::Amount);
-        });
+        const double amountClickMs =
+            MedianMs(runs, [&] { emit list->header()->sectionClicked(RecordSort::Amount); });
         std::vector<double> lastLineSamples;
         for (int run = 0; run < runs; ++run) {
             // A fresh list each time, so that the last page was never read.
@@ -132,8 +132,8 @@ int main(int argc, char* argv[])
         });
         // The summary strip's figures over the user's whole ledger: the part of
         // every refresh that does not depend on how many lines are listed.
-        const double summaryMs = MedianMs(
-            runs, [&] { RecordListQuery(controller).UserSummary(filter.userName); });
+        const double summaryMs =
+            MedianMs(runs, [&] { RecordListQuery(controller).UserSummary(filter.userName); });
         if (!refreshed || read != listed) {
             out << c.name << ": FAILED (refresh " << (refreshed ? "ran" : "failed") << ", listed "
                 << listed << ", statement read " << read << ")\n";

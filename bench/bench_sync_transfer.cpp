@@ -6,16 +6,14 @@
 // Prints the median of three runs of each.
 #include <zlib.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include "benchsupport.h"
 #include "householdledger.h"
+#include "support/syncserverprocess.h"
 #include "sync/synpayload.h"
 #include "sync/synsoapclient.h"
 #include "users/passworddigest.h"
@@ -23,41 +21,6 @@
 namespace {
 
 const int Runs = 3;
-
-// The server on a free loopback port, stopped when this goes.
-class Server {
-public:
-    explicit Server(const QString& folder)
-    {
-        const QString portFile = QDir(folder).filePath(QStringLiteral("port"));
-        m_process.start(QStringLiteral(LEDGERWICK_SYNCD),
-                        {"--port", "0", "--port-file", portFile, "--store",
-                         QDir(folder).filePath(QStringLiteral("store.db")), "--max-upload",
-                         QString::number(1024LL * 1024 * 1024)});
-        const QDeadlineTimer deadline(20000);
-        while (m_port == 0 && !deadline.hasExpired()) {
-            QFile file(portFile);
-            if (file.open(QIODevice::ReadOnly))
-                m_port = file.readAll().trimmed().toInt();
-            QThread::msleep(20);
-        }
-    }
-    ~Server()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    QString url() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/LWWebService21.dll/soap/ILedgerwick")
-            .arg(m_port);
-    }
-    bool running() const { return m_port > 0; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 QByteArray plainZlib(const QByteArray& bytes)
 {
@@ -81,8 +44,10 @@ int main(int argc, char* argv[])
     if (!household.Open() ||
         !HouseholdLedger(household.controller).Generate(records, QDate(2008, 12, 12)))
         return 1;
-    Server server(work.path());
-    if (!server.running()) {
+    // Uploads of a large household go beyond the default upload limit.
+    SyncServerProcess server(
+        {QStringLiteral("--max-upload"), QString::number(1024LL * 1024 * 1024)});
+    if (!server.isRunning()) {
         std::fprintf(stderr, "ledgerwick-syncd did not start\n");
         return 1;
     }

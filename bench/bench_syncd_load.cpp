@@ -31,12 +31,8 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +46,7 @@
 
 #include "benchsupport.h"
 #include "householdledger.h"
+#include "support/syncserverprocess.h"
 #include "sync/synpayload.h"
 #include "sync/synsoapclient.h"
 #include "syncdstores.h"
@@ -64,47 +61,18 @@ const int StoreConnectionBudget = 16;
 // Requests worked on at once by all server processes together.
 const int WorkerBudget = 8;
 
-// One ledgerwick-syncd on a free loopback port, stopped when this goes.
-class Server {
-public:
-    Server(const QString& folder, int index, const QStringList& store, int storeConnections,
-           int workers)
-    {
-        const QString portFile = QDir(folder).filePath(QStringLiteral("port%1").arg(index));
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(
-            QStringLiteral(LEDGERWICK_SYNCD),
-            QStringList{"--port", "0", "--port-file", portFile, "--address-rate", "0",
-                        "--connections", "256", "--health-interval", "0", "--store-connections",
-                        QString::number(storeConnections), "--workers", QString::number(workers)} +
-                store);
-        const QDeadlineTimer deadline(20000);
-        while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-            QFile file(portFile);
-            if (file.open(QIODevice::ReadOnly))
-                m_port = file.readAll().trimmed().toInt();
-            QThread::msleep(20);
-        }
-    }
-    ~Server()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-    QString url() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/LWWebService21.dll/soap/ILedgerwick")
-            .arg(m_port);
-    }
-    bool running() const { return m_port > 0; }
-    qint64 pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
+// One ledgerwick-syncd with the limits above on `store`. The slow hash keeps its
+// real number of rounds (the test server's default is a quick one).
+std::unique_ptr<SyncServerProcess> startServer(const SyncdStores& store, int storeConnections,
+                                               int workers)
+{
+    return std::make_unique<SyncServerProcess>(
+        store.Address(),
+        QStringList{"--hash-iterations", "100000", "--address-rate", "0", "--connections", "256",
+                    "--health-interval", "0", "--store-connections",
+                    QString::number(storeConnections), "--workers", QString::number(workers)} +
+            store.Arguments());
+}
 
 enum Operation { Register, FirstCheck, Check, List, Upload, Download, OperationCount };
 const char* const OperationNames[] = {"register", "1st check", "check",
@@ -185,7 +153,7 @@ void machineSeconds(double& busy, double& idle)
 struct ProcessorTime {
     double households = 0, servers = 0, machineBusy = 0, machineIdle = 0;
 
-    static ProcessorTime Now(const std::vector<std::unique_ptr<Server>>& servers);
+    static ProcessorTime Now(const std::vector<std::unique_ptr<SyncServerProcess>>& servers);
     ProcessorTime operator-(const ProcessorTime& start) const
     {
         return {households - start.households, servers - start.servers,
@@ -201,12 +169,12 @@ struct ProcessorTime {
     }
 };
 
-ProcessorTime ProcessorTime::Now(const std::vector<std::unique_ptr<Server>>& servers)
+ProcessorTime ProcessorTime::Now(const std::vector<std::unique_ptr<SyncServerProcess>>& servers)
 {
     ProcessorTime now;
     now.households = ownSeconds();
     for (const auto& server : servers)
-        now.servers += processSeconds(server->pid());
+        now.servers += processSeconds(server->processId());
     machineSeconds(now.machineBusy, now.machineIdle);
     return now;
 }
@@ -365,17 +333,17 @@ double inParallel(std::vector<std::unique_ptr<Household>>& households, Step step
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void runConfiguration(QTextStream& out, const QString& label, const QStringList& store,
-                      int processes, int householdCount, int rounds, const QByteArray& ledger)
+void runConfiguration(QTextStream& out, const SyncdStores& store, int processes, int householdCount,
+                      int rounds, const QByteArray& ledger)
 {
-    QTemporaryDir folder;
-    std::vector<std::unique_ptr<Server>> servers;
+    const QString label = store.Label();
+    std::vector<std::unique_ptr<SyncServerProcess>> servers;
     for (int i = 0; i < processes; ++i) {
-        servers.push_back(std::make_unique<Server>(folder.path(), i, store,
-                                                   std::max(1, StoreConnectionBudget / processes),
-                                                   std::max(1, WorkerBudget / processes)));
-        if (!servers.back()->running()) {
-            out << label << ": ledgerwick-syncd did not start\n";
+        servers.push_back(startServer(store, std::max(1, StoreConnectionBudget / processes),
+                                      std::max(1, WorkerBudget / processes)));
+        if (!servers.back()->isRunning()) {
+            out << label << ": ledgerwick-syncd did not start: " << servers.back()->output()
+                << "\n";
             return;
         }
     }
@@ -489,8 +457,7 @@ int main(int argc, char* argv[])
                 out << "\n== " << stores.Label() << ": skipped: " << stores.Why() << " ==\n";
                 break;
             }
-            runConfiguration(out, stores.Label(), stores.ServerArguments(), processes,
-                             householdCount, rounds, ledger);
+            runConfiguration(out, stores, processes, householdCount, rounds, ledger);
         }
     }
     return 0;

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <cstdio>
 #include <vector>
 
 #include "core/frmdm.h"

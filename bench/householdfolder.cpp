@@ -16,8 +16,7 @@ HouseholdFolder::HouseholdFolder(const QString& path) : m_path(path) {}
 bool HouseholdFolder::Make(int records, const QDate& lastDay, HouseholdNames::Language language,
                            QTextStream& out) const
 {
-    return CopyInstallation(out) && FillLedger(records, lastDay, language, out) &&
-           RememberAdmin();
+    return CopyInstallation(out) && FillLedger(records, lastDay, language, out) && RememberAdmin();
 }
 
 bool HouseholdFolder::CopyInstallation(QTextStream& out) const

@@ -53,8 +53,8 @@ void HouseholdGenerator::AddCategories()
                                    "values(?,?,?,?,?,?,?,?,?,?,?)"),
                     {id, code, child == 0 ? QStringLiteral("0") : topCode, type,
                      QStringLiteral("Category %1").arg(code), QStringLiteral("C"), QString(),
-                     limited ? QStringLiteral("1") : QString(),
-                     limited ? 100000.0 : 0.0, m_user, QString()});
+                     limited ? QStringLiteral("1") : QString(), limited ? 100000.0 : 0.0, m_user,
+                     QString()});
                 (type == QLatin1String("1") ? m_payoutIds : m_incomeIds).append(id);
                 if (type == QLatin1String("1")) {
                     m_payoutCodes.append(code);

@@ -54,8 +54,8 @@ bool isFreeFolder(const QString& path)
 {
     const QFileInfo info(path);
     return !info.exists() ||
-           (info.isDir() &&
-            QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+           (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot));
 }
 
 // "admin, anna (Anna), ...": the login names with the names shown for them.
@@ -97,8 +97,8 @@ int main(int argc, char* argv[])
         err << "making the household in " << request.folder << " failed\n";
         return 1;
     }
-    out << "Made " << (chinese ? "a Chinese" : "an English") << " household in "
-        << request.folder << ":\n"
+    out << "Made " << (chinese ? "a Chinese" : "an English") << " household in " << request.folder
+        << ":\n"
         << "  users " << familyText(HouseholdNames(request.language)) << "; " << request.records
         << " records over the ten years up to " << today.toString(Qt::ISODate) << ";\n"
         << "  admin (empty password) logs in by himself.\n"

@@ -7,16 +7,17 @@
 SyncdStores::SyncdStores(Kind kind) : m_kind(kind)
 {
     if (kind == Sqlite) {
-        m_arguments = {
-            QStringLiteral("--store"),
-            QStringLiteral("sqlite:") + QDir(m_folder.path()).filePath(QStringLiteral("store.db"))};
+        m_address =
+            QStringLiteral("sqlite:") + QDir(m_folder.path()).filePath(QStringLiteral("store.db"));
         return;
     }
     m_postgres = std::make_unique<PostgresProcess>();
-    if (m_postgres->available())
-        m_arguments = m_postgres->serverArguments();
-    else
+    if (m_postgres->available()) {
+        m_address = m_postgres->storeAddress();
+        m_arguments = m_postgres->passwordArguments();
+    } else {
         m_why = m_postgres->reason();
+    }
 }
 
 SyncdStores::~SyncdStores() = default;

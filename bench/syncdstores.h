@@ -17,17 +17,19 @@ public:
     explicit SyncdStores(Kind kind);
     ~SyncdStores();
 
-    bool Ready() const { return !m_arguments.isEmpty(); }
+    bool Ready() const { return !m_address.isEmpty(); }
     // Why the store is not there (for example: PostgreSQL is not installed).
     QString Why() const { return m_why; }
     QString Label() const;
-    // --store and what goes with it, for every server process.
-    QStringList ServerArguments() const { return m_arguments; }
+    // The --store address for every server process, and what goes with it.
+    QString Address() const { return m_address; }
+    QStringList Arguments() const { return m_arguments; }
 
 private:
     Kind m_kind;
     QTemporaryDir m_folder;
     std::unique_ptr<PostgresProcess> m_postgres;
+    QString m_address;
     QStringList m_arguments;
     QString m_why;
 };

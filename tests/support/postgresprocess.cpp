@@ -166,10 +166,9 @@ QString PostgresProcess::passwordFile() const
     return m_dir.filePath(QStringLiteral("password"));
 }
 
-QStringList PostgresProcess::serverArguments() const
+QStringList PostgresProcess::passwordArguments() const
 {
-    return {QStringLiteral("--store"), storeAddress(), QStringLiteral("--store-password-file"),
-            passwordFile()};
+    return {QStringLiteral("--store-password-file"), passwordFile()};
 }
 
 bool PostgresProcess::start()

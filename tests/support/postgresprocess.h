@@ -25,8 +25,8 @@ public:
     // The account's password, and a file holding it (for --store-password-file).
     QString password() const { return m_password; }
     QString passwordFile() const;
-    // --store ADDRESS --store-password-file FILE: what a server needs to use it.
-    QStringList serverArguments() const;
+    // --store-password-file FILE: what a server needs beside the store address.
+    QStringList passwordArguments() const;
     // Creates one more empty database; its store address, or empty on failure.
     QString createDatabase(const QString& name);
     int port() const { return m_port; }

@@ -21,6 +21,7 @@ public:
 
     bool isRunning() const;
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     // Files and sockets the server holds open now (-1 when it is not running).
     int openFiles() const;
     // The endpoint to set as the controller's ServiceURL (https when started

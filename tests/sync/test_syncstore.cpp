@@ -480,7 +480,7 @@ void TestSyncStore::twoServersShareOnePostgresStore()
     requirePostgres();
     const QString address = m_postgres->createDatabase("shared");
     QVERIFY(!address.isEmpty());
-    const QStringList arguments = {"--store-password-file", m_postgres->passwordFile()};
+    const QStringList arguments = m_postgres->passwordArguments();
     SyncServerProcess first(address, arguments);
     SyncServerProcess second(address, arguments);
     QVERIFY2(first.isRunning(), qPrintable(first.output()));
